@@ -1,0 +1,68 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace Firebird { class IAttachment; }
+
+namespace db {
+
+class Transaction;
+
+// A Firebird database connection. A local path (a Windows-style path is
+// mapped through os::NativePath) uses the embedded engine; "server:path"
+// goes to a Firebird server; a Windows network name "\\server\rest" is
+// handed to the server as "server:/rest" with "/" separators, because the
+// named-pipe protocol does not exist here. Connections use lc_ctype=UTF8.
+class Database {
+public:
+    Database();
+    ~Database(); // disconnects; active transactions are rolled back
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    const QString& databaseName() const { return name_; }
+    void setDatabaseName(const QString& name) { name_ = name; }
+
+    // Connection lines "user_name=...", "password=...", "lc_ctype=...",
+    // "sql_role_name=..."; for createDatabase the creation lines
+    // USER "name", PASSWORD "pw", PAGE_SIZE n, DEFAULT CHARACTER SET cs.
+    QStringList& params() { return params_; }
+    const QStringList& params() const { return params_; }
+
+    bool loginPrompt() const { return loginPrompt_; } // kept for the callers; never prompts
+    void setLoginPrompt(bool prompt) { loginPrompt_ = prompt; }
+    int sqlDialect() const { return dialect_; }
+    void setSqlDialect(int dialect) { dialect_ = dialect; }
+
+    bool connected() const { return attachment_ != nullptr; }
+    void open();   // throws Error
+    void close();  // rolls back and ends every transaction, closes their data sets
+    void setConnected(bool connected) { connected ? open() : close(); }
+    // Creates the database from the creation lines in params() and leaves it
+    // connected. Throws Error.
+    void createDatabase();
+
+    Transaction* defaultTransaction() const { return defaultTransaction_; }
+    void setDefaultTransaction(Transaction* transaction) { defaultTransaction_ = transaction; }
+
+    // The name as given to the Firebird client (see the class comment).
+    static QString clientName(const QString& name);
+
+    Firebird::IAttachment* attachment() const { return attachment_; }
+
+private:
+    friend class Transaction;
+    void attachTransaction(Transaction* t);
+    void detachTransaction(Transaction* t);
+
+    QString name_;
+    QStringList params_;
+    bool loginPrompt_ = false;
+    int dialect_ = 3;
+    Firebird::IAttachment* attachment_ = nullptr;
+    Transaction* defaultTransaction_ = nullptr;
+    std::vector<Transaction*> transactions_;
+};
+
+} // namespace db

@@ -1,0 +1,17 @@
+#include "db/sql_text.h"
+
+namespace db {
+
+QString sqlEscape(const QString& value)
+{
+    QString escaped = value;
+    escaped.replace(QLatin1Char('\''), QLatin1String("''"));
+    return escaped;
+}
+
+QString sqlQuoted(const QString& value)
+{
+    return QLatin1Char('\'') + sqlEscape(value) + QLatin1Char('\'');
+}
+
+} // namespace db

@@ -1,0 +1,34 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace os {
+
+// An INI file with Windows semantics: sections and keys compare without
+// regard to letter case, a missing file, section or key reads as empty, and
+// every write goes to disk at once, creating the file, section and key as
+// needed while keeping every other line as it was. The path is a
+// Windows-style path (mapped through NativePath).
+class IniFile {
+public:
+    explicit IniFile(const QString& path);
+
+    const QString& fileName() const { return path_; }
+
+    QString readString(const QString& section, const QString& key,
+                       const QString& defaultValue = QString()) const;
+    int readInteger(const QString& section, const QString& key, int defaultValue) const;
+    // Returns false when the file cannot be written.
+    bool writeString(const QString& section, const QString& key, const QString& value);
+
+    QStringList sections() const;
+    QStringList keys(const QString& section) const;
+    bool sectionExists(const QString& section) const;
+    bool deleteKey(const QString& section, const QString& key);
+    bool eraseSection(const QString& section);
+
+private:
+    QString path_;
+};
+
+} // namespace os
