@@ -5,7 +5,9 @@ namespace os {
 
 // A path written the Windows way, mapped onto this file system:
 // "\" becomes "/", a drive prefix "X:\" maps to the root of drive X
-// (VRUNDA_DRIVE_X, default ~/.vrunda/drive_x), and every component that
+// (VRUNDA_DRIVE_X, default ~/.vrunda/drive_x), a network path
+// "\\server\share\..." maps below the network root (VRUNDA_UNC_ROOT,
+// default ~/.vrunda/unc) as server/share/..., and every component that
 // exists is matched without regard to letter case, as Windows does. The
 // components that do not exist yet are kept as written.
 class NativePath {
@@ -16,6 +18,8 @@ public:
 
     // The folder that stands for drive letter X.
     static QString driveRoot(QChar letter);
+    // The folder that stands for the network ("\\server\share" lies below it).
+    static QString uncRoot();
 
 private:
     QString path_;

@@ -2,7 +2,11 @@
 #include "ui/message_box.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
+
+class QAbstractButton;
+class QPushButton;
 
 namespace ui {
 
@@ -11,8 +15,11 @@ enum class BorderStyle { Sizeable, Dialog, Single, None, ToolWindow };
 enum class Position { Designed, ScreenCenter, OwnerCenter };
 
 // A window of the module: a QDialog with the classic form vocabulary.
-// Geometry is the frame's outer rectangle in pixels (left, top, width,
-// height); client size is the inner area. ShowModal returns the modal
+// Geometry in pixels: left and top place the window on the desktop (its
+// frame's corner); width and height are the window's own size. The window
+// manager's decoration is not counted, since it is unknown until the window
+// is shown: so numbers set before showing read back the same afterwards,
+// and a saved position restores exactly. ShowModal returns the modal
 // result; a button with a modal result closes the form with it.
 // Closing runs formClose(action): the form decides what closing does
 // (Hide by default, Free deletes it later, None keeps it open).
@@ -41,7 +48,9 @@ public:
     void centre(); // on the screen
     void setBorderStyle(BorderStyle style);
     BorderStyle borderStyle() const { return borderStyle_; }
-    void setKeyPreview(bool on) { keyPreview_ = on; }
+    // With key preview on, key presses and releases aimed at any control of
+    // the form reach formKeyDown / formKeyUp first.
+    void setKeyPreview(bool on);
     bool keyPreview() const { return keyPreview_; }
 
     ModalResult modalResult() const { return modalResult_; }
@@ -51,6 +60,14 @@ public:
     // Shows the form modally and returns its modal result. Under a test
     // script the test's handler for this form runs instead of a loop.
     ModalResult ShowModal();
+    // Clicking button sets the form's modal result (so a modal form closes).
+    void setButtonResult(QAbstractButton* button, ModalResult result);
+    // Enter, when the focused control does not use it, clicks the default
+    // button (this one, or a push button made default before the form was
+    // first shown); Escape clicks the cancel button. Without one, the key
+    // does nothing.
+    void setDefaultButton(QPushButton* button);
+    void setCancelButton(QAbstractButton* button);
     // Shows the form without waiting.
     void Show();
     bool isModal() const { return inModal_; }
@@ -61,20 +78,37 @@ protected:
     // Called when the form is shown / activated.
     virtual void formShow() {}
     virtual void formActivate() {}
+    // Key preview: a key pressed or released on any control of the form.
+    // Setting key to 0 keeps the control from seeing it.
+    virtual void formKeyDown(int& key, Qt::KeyboardModifiers modifiers) {}
+    virtual void formKeyUp(int& key, Qt::KeyboardModifiers modifiers) {}
 
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
     void done(int result) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Runs formClose and, unless the form refuses, ends the modal state.
+    bool endModal();
+    CloseAction askClose();
+    void resizeForm(int width, int height);
+    void applyPosition();
+    bool fixedSize() const;
+
     ModalResult modalResult_ = mrNone;
     Position position_ = Position::Designed;
     BorderStyle borderStyle_ = BorderStyle::Sizeable;
     bool keyPreview_ = false;
     bool inModal_ = false;
     bool shownOnce_ = false;
+    bool ending_ = false;         // inside endModal's own QDialog::done
+    bool freeAfterModal_ = false; // formClose chose Free while modal
+    QEvent* resending_ = nullptr; // the key event key preview passes on
+    QPointer<QPushButton> defaultButton_;
+    QPointer<QAbstractButton> cancelButton_;
 };
 
 } // namespace ui

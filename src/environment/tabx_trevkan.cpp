@@ -1,0 +1,185 @@
+// The per-user, per-company parameter store of the user database, its
+// text image in UTENTI.TREVKAN, and the per-form scripts.
+#include "environment/tabx_form.h"
+
+#include "db/sql_text.h"
+#include "environment/sql_values.h"
+#include "os/ini_file.h"
+#include "ui/message_box.h"
+
+#include <QDate>
+
+namespace environment {
+
+namespace {
+
+QString q(const QString& value)
+{
+    return db::sqlEscape(value);
+}
+
+void erroreInterno(const QString& text)
+{
+    ui::messageBox(text, ui::MessageKind::Error, ui::ButtonOk);
+}
+
+} // namespace
+
+QString TTabXForm::CaricaParametro(const QString& nome)
+{
+    if (Modalita == 1)
+        return os::IniFile(FileIniUtente()).readString(Ditta, nome);
+    if (Modalita != 0)
+        return QString();
+    return primoValoreUtenti({QStringLiteral("SELECT VALORE FROM TABTREVKAN WHERE"),
+                              QStringLiteral("(UTENTE='") + QString::number(NumUser) + QStringLiteral("')AND"),
+                              QStringLiteral("(INTESTAZIONE='") + q(Ditta) + QStringLiteral("')AND"),
+                              QStringLiteral("(PARAMETRO='") + q(nome) + QStringLiteral("')")});
+}
+
+void TTabXForm::SettaParametro(const QString& nome, const QString& valore)
+{
+    if (Modalita == 1)
+        SettaFileIni(Ditta, nome, valore);
+    else if (Modalita == 0)
+        ScriviParametroTrevkan(Ditta, nome, valore);
+    ScriviTrevkan(NumUser);
+}
+
+void TTabXForm::SettaFileIni(const QString& sezione, const QString& chiave, const QString& valore)
+{
+    os::IniFile(FileIniUtente()).writeString(sezione, chiave, valore);
+}
+
+void TTabXForm::ScriviParametroTrevkan(const QString& intestazione, const QString& nome,
+                                       const QString& valore)
+{
+    const QString utente = QStringLiteral("'") + QString::number(NumUser) + QStringLiteral("'");
+    const QStringList chiave = {QStringLiteral("(UTENTE=") + utente + QStringLiteral(")AND"),
+                                QStringLiteral("(INTESTAZIONE='") + q(intestazione) + QStringLiteral("')AND"),
+                                QStringLiteral("(PARAMETRO='") + q(nome) + QStringLiteral("')")};
+    {
+        db::Query query;
+        query.setDatabase(&IBDatabaseUser);
+        query.setTransaction(&TransazioneUser);
+        restartUserTransaction();
+        query.sql() = QStringList{QStringLiteral("SELECT * FROM TABTREVKAN WHERE")} + chiave;
+        query.open();
+        const bool exists = !query.isEmpty();
+        query.close();
+        if (!exists) {
+            try {
+                query.sql() = {QStringLiteral("SELECT MAX(PROGRESSIVO) FROM TABTREVKAN"),
+                               QStringLiteral("WHERE (UTENTE=") + utente + QStringLiteral(")")};
+                query.open();
+                const qint64 prossimo = query.isEmpty() || query.field(0)->isNull() ? 1 : query.field(0)->asLargeInt() + 1;
+                query.close();
+                query.sql() = {QStringLiteral("INSERT INTO TABTREVKAN (UTENTE,INTESTAZIONE,PARAMETRO,VALORE,"),
+                               QStringLiteral("PROGRESSIVO) VALUES("),
+                               utente + QStringLiteral(","),
+                               QStringLiteral("'") + q(intestazione) + QStringLiteral("',"),
+                               QStringLiteral("'") + q(nome) + QStringLiteral("',"),
+                               valore.isEmpty() ? QStringLiteral("NULL,") : QStringLiteral("'") + q(valore) + QStringLiteral("',"),
+                               QStringLiteral("'") + QString::number(prossimo) + QStringLiteral("')")};
+                query.execSQL();
+                TransazioneUser.commit();
+            } catch (const std::exception&) {
+                erroreInterno(QStringLiteral("Errore interno di INSERT: impossibile aggiornare la tabella dei parametri"));
+            }
+        } else {
+            try {
+                query.sql() = QStringList{QStringLiteral("UPDATE TABTREVKAN SET"),
+                                          valore.isEmpty() ? QStringLiteral("VALORE=NULL")
+                                                           : QStringLiteral("VALORE='") + q(valore) + QStringLiteral("'"),
+                                          QStringLiteral("WHERE ") + chiave[0]}
+                              + chiave.mid(1);
+                query.execSQL();
+                TransazioneUser.commit();
+            } catch (const std::exception&) {
+                erroreInterno(QStringLiteral("Errore interno di UPDATE: impossibile aggiornare la tabella dei parametri"));
+            }
+        }
+    }
+    ScriviTrevkan(NumUser);
+}
+
+void TTabXForm::ScriviTrevkan(qint32 utente)
+{
+    const QString codice = QString::number(utente);
+    QueryTrevKan.close();
+    QueryTrevKan.sql() = {QStringLiteral("SELECT * FROM TABTREVKAN WHERE"),
+                          QStringLiteral("(UTENTE='") + codice + QStringLiteral("')AND"),
+                          QStringLiteral("(INTESTAZIONE IS NOT NULL)"),
+                          QStringLiteral("ORDER BY INTESTAZIONE,PROGRESSIVO,UTENTE")};
+    QueryTrevKan.open();
+    QueryTrevKan.fetchAll();
+    QString immagine;
+    QString sezione;
+    for (QueryTrevKan.first(); !QueryTrevKan.eof(); QueryTrevKan.next()) {
+        const QString intestazione = QueryTrevKan.fieldByName(QStringLiteral("INTESTAZIONE"))->asString();
+        QString riga;
+        if (intestazione != sezione) {
+            if (intestazione.isEmpty())
+                continue;
+            riga = QLatin1Char('[') + intestazione + QStringLiteral("]\n");
+            sezione = intestazione;
+        }
+        const QString parametro = QueryTrevKan.fieldByName(QStringLiteral("PARAMETRO"))->asString();
+        if (!parametro.isEmpty())
+            riga += parametro + QLatin1Char('=') + QueryTrevKan.fieldByName(QStringLiteral("VALORE"))->asString();
+        immagine += riga + QLatin1Char('\n');
+    }
+    QueryTrevKan.close();
+    try {
+        QueryTrevKan.sql() = {immagine.isEmpty()
+                                  ? QStringLiteral("UPDATE UTENTI SET TREVKAN=NULL WHERE")
+                                  : QStringLiteral("UPDATE UTENTI SET TREVKAN='") + q(immagine) + QStringLiteral("' WHERE"),
+                              QStringLiteral("CODICE='") + codice + QStringLiteral("'")};
+        QueryTrevKan.execSQL();
+        TransazioneUser.commit();
+    } catch (const std::exception&) {
+        erroreInterno(QStringLiteral("Errore interno di UPDATE: impossibile aggiornare i parametri trevkan dell'utente"));
+    }
+}
+
+void TTabXForm::IniScriptForm(const QString& progetto, const QString& scriptForm, const QString& contesto,
+                              const QString& utente, const QString& script, const QString& forza)
+{
+    db::Query query;
+    query.setDatabase(&IBDatabaseUser);
+    query.setTransaction(&TransazioneUser);
+    const QStringList chiave = {QStringLiteral("WHERE (PROGETTO='") + q(progetto) + QStringLiteral("')AND"),
+                                QStringLiteral("(SCRIPTFORM='") + q(scriptForm) + QStringLiteral("')AND"),
+                                QStringLiteral("(CONTESTO='") + q(contesto) + QStringLiteral("')AND"),
+                                QStringLiteral("(UTENTE='") + q(utente) + QStringLiteral("')")};
+    query.sql() = QStringList{QStringLiteral("SELECT * FROM TABSCRIPT")} + chiave;
+    query.sql().last() += QLatin1Char(';');
+    query.open();
+    query.first();
+    const bool exists = !query.eof();
+    const bool scriptVuoto = exists && query.fieldByName(QStringLiteral("SCRIPT"))->asString().isEmpty();
+    query.close();
+
+    const QString oggi = DataSQL(QDate::currentDate());
+    if (!exists) {
+        query.sql() = {QStringLiteral("INSERT INTO TABSCRIPT"),
+                       QStringLiteral("VALUES ('") + q(progetto) + QStringLiteral("',") + QStringLiteral("'") + q(scriptForm)
+                           + QStringLiteral("',") + QStringLiteral("'") + q(contesto) + QStringLiteral("',")
+                           + QStringLiteral("'") + q(utente) + QStringLiteral("',") + QStringLiteral("NULL,")
+                           + QStringLiteral("'") + q(script) + QStringLiteral("',") + QStringLiteral("NULL,")
+                           + oggi + QStringLiteral(",") + QStringLiteral("NULL);")};
+    } else if (scriptVuoto || forza == QLatin1String("1")) {
+        // The row read above, and only that row, gets the new script.
+        query.sql() = QStringList{QStringLiteral("UPDATE TABSCRIPT"),
+                                  QStringLiteral("SET SCRIPT='") + q(script) + QStringLiteral("',"),
+                                  QStringLiteral("DATAULTIMAMODIFICA=") + oggi}
+                      + chiave;
+        query.sql().last() += QLatin1Char(';');
+    } else {
+        return;
+    }
+    query.execSQL();
+    TransazioneUser.commit();
+}
+
+} // namespace environment
