@@ -1,0 +1,566 @@
+#include "db/dataset.h"
+
+#include "db/error.h"
+#include "db/record_dropped.h"
+#include "db/value_convert.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace db {
+
+namespace {
+
+// insertRow_ holds this between append() and the insert() it delegates to.
+constexpr int kAppendRequest = -2;
+
+void requireActive(const DataSet& dataSet)
+{
+    if (!dataSet.active())
+        throw Error(QStringLiteral("Operazione non possibile su un data set chiuso"));
+}
+
+void requireModifiable(const DataSet& dataSet)
+{
+    if (!dataSet.canModify())
+        throw Error(QStringLiteral("Il data set è in sola lettura"));
+}
+
+bool isEditing(DataSet::State state)
+{
+    return state == DataSet::State::Edit || state == DataSet::State::Insert;
+}
+
+// Moving away from a record being edited posts it when something changed and
+// drops it otherwise, so an untouched appended row does not linger.
+void leaveEditing(DataSet& dataSet, bool modified)
+{
+    if (!isEditing(dataSet.state()))
+        return;
+    if (modified)
+        dataSet.post();
+    else
+        dataSet.cancel();
+}
+
+bool isNullValue(const QVariant& v)
+{
+    return !v.isValid() || v.isNull();
+}
+
+} // namespace
+
+DataSet::DataSet(QObject* parent)
+    : QObject(parent)
+{
+}
+
+DataSet::~DataSet() = default;
+
+// --- open and close ----------------------------------------------------------
+
+void DataSet::open()
+{
+    if (active())
+        return;
+    fire(beforeOpen);
+    records_.clear();
+    allFetched_ = false;
+    try {
+        doOpen();
+        if (!doFetch(batchSize_))
+            allFetched_ = true;
+    } catch (...) {
+        doClose();
+        records_.clear();
+        throw;
+    }
+    state_ = State::Browse;
+    current_ = records_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = records_.empty();
+    insertRow_ = -1;
+    emit opened();
+    if (!controlsDisabled())
+        emit currentRowChanged(current_);
+    fire(afterOpen);
+    if (!records_.empty())
+        fire(afterScroll);
+}
+
+void DataSet::close()
+{
+    if (!active())
+        return;
+    fire(beforeClose);
+    doClose();
+    state_ = State::Inactive;
+    records_.clear();
+    editBuffer_.clear();
+    oldRecord_.clear();
+    current_ = -1;
+    insertRow_ = -1;
+    eof_ = true;
+    bof_ = true;
+    allFetched_ = false;
+    emit closed();
+    fire(afterClose);
+}
+
+// --- fields ------------------------------------------------------------------
+
+Field* DataSet::field(int index) const
+{
+    if (index < 0 || index >= fieldCount())
+        throw Error(QStringLiteral("Indice di campo %1 fuori intervallo").arg(index));
+    return order_[static_cast<size_t>(index)];
+}
+
+Field* DataSet::findField(const QString& name) const
+{
+    for (const auto& f : fields_) {
+        if (f->fieldName().compare(name, Qt::CaseInsensitive) == 0)
+            return f.get();
+    }
+    return nullptr;
+}
+
+Field* DataSet::fieldByName(const QString& name) const
+{
+    Field* f = findField(name);
+    if (!f)
+        throw Error(QStringLiteral("Campo '%1' non trovato").arg(name));
+    return f;
+}
+
+QStringList DataSet::fieldNames() const
+{
+    QStringList names;
+    for (const Field* f : order_)
+        names << f->fieldName();
+    return names;
+}
+
+void DataSet::moveField(Field* field, int newIndex)
+{
+    const auto it = std::find(order_.begin(), order_.end(), field);
+    if (it == order_.end())
+        return;
+    order_.erase(it);
+    newIndex = std::clamp(newIndex, 0, static_cast<int>(order_.size()));
+    order_.insert(order_.begin() + newIndex, field);
+}
+
+void DataSet::setFields(const std::vector<FieldDef>& defs)
+{
+    // Reopening on the same columns keeps the fields, their order and their
+    // display settings, and every pointer to them stays valid.
+    const bool same = defs.size() == fields_.size()
+        && std::equal(defs.begin(), defs.end(), fields_.begin(), [](const FieldDef& d, const auto& f) {
+               return d.name == f->fieldName() && d.type == f->dataType() && d.size == f->size()
+                   && d.required == f->required();
+           });
+    if (same)
+        return;
+    fields_.clear();
+    order_.clear();
+    for (size_t i = 0; i < defs.size(); ++i) {
+        fields_.push_back(std::make_unique<Field>(this, defs[i], static_cast<int>(i)));
+        order_.push_back(fields_.back().get());
+    }
+}
+
+// --- navigation --------------------------------------------------------------
+
+void DataSet::setCurrent(int row)
+{
+    const bool changed = row != current_;
+    current_ = row;
+    if (changed && !controlsDisabled())
+        emit currentRowChanged(row);
+    fire(afterScroll);
+}
+
+bool DataSet::ensureRow(int row)
+{
+    if (row < 0)
+        return false;
+    while (row >= recordCount() && !allFetched_)
+        fetchMore();
+    return row < recordCount();
+}
+
+void DataSet::first()
+{
+    requireActive(*this);
+    leaveEditing(*this, editBuffer_ != oldRecord_);
+    const bool any = ensureRow(0);
+    bof_ = true;
+    eof_ = !any;
+    setCurrent(any ? 0 : -1);
+}
+
+void DataSet::last()
+{
+    requireActive(*this);
+    leaveEditing(*this, editBuffer_ != oldRecord_);
+    fetchAll();
+    eof_ = true;
+    bof_ = records_.empty();
+    setCurrent(recordCount() - 1);
+}
+
+void DataSet::next()
+{
+    moveBy(1);
+}
+
+void DataSet::prior()
+{
+    moveBy(-1);
+}
+
+int DataSet::moveBy(int distance)
+{
+    requireActive(*this);
+    leaveEditing(*this, editBuffer_ != oldRecord_);
+    if (distance == 0 || (distance > 0 && eof_) || (distance < 0 && bof_))
+        return 0;
+    bof_ = false;
+    eof_ = false;
+    int row = current_;
+    int moved = 0;
+    if (distance > 0) {
+        while (moved < distance) {
+            if (!ensureRow(row + 1)) {
+                eof_ = true;
+                break;
+            }
+            ++row;
+            ++moved;
+        }
+    } else {
+        while (moved < -distance) {
+            if (row <= 0) {
+                bof_ = true;
+                break;
+            }
+            --row;
+            ++moved;
+        }
+    }
+    if (moved > 0)
+        setCurrent(row);
+    return distance > 0 ? moved : -moved;
+}
+
+bool DataSet::isEmpty()
+{
+    return !active() || !ensureRow(0);
+}
+
+void DataSet::setRecNo(int recNo)
+{
+    requireActive(*this);
+    leaveEditing(*this, editBuffer_ != oldRecord_);
+    int row = std::max(recNo - 1, 0);
+    if (!ensureRow(row))
+        row = recordCount() - 1;
+    if (row < 0)
+        return;
+    bof_ = false;
+    eof_ = false;
+    if (row != current_)
+        setCurrent(row);
+}
+
+int DataSet::fetchMore(int count)
+{
+    if (!active() || allFetched_)
+        return 0;
+    const int before = recordCount();
+    const bool more = doFetch(count > 0 ? count : batchSize_);
+    const int got = recordCount() - before;
+    if (!more || got == 0)
+        allFetched_ = true;
+    if (got > 0 && !controlsDisabled())
+        emit rowsFetched(before, got);
+    return got;
+}
+
+void DataSet::fetchAll()
+{
+    while (active() && !allFetched_)
+        fetchMore(std::max(batchSize_, 1000));
+}
+
+void DataSet::gotoBookmark(Bookmark b)
+{
+    requireActive(*this);
+    leaveEditing(*this, editBuffer_ != oldRecord_);
+    if (!bookmarkValid(b))
+        throw Error(QStringLiteral("Segnalibro non valido"));
+    bof_ = false;
+    eof_ = false;
+    setCurrent(static_cast<int>(b));
+}
+
+bool DataSet::locate(const QString& keyFields, const QVariantList& values, int options)
+{
+    requireActive(*this);
+    leaveEditing(*this, editBuffer_ != oldRecord_);
+    const QStringList names = keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (names.size() != values.size())
+        throw Error(QStringLiteral("Locate: %1 campi e %2 valori").arg(names.size()).arg(values.size()));
+
+    struct Key {
+        int fieldNo;
+        bool text;
+        QVariant wanted; // null: the field must be null (or empty, for text)
+    };
+    std::vector<Key> keys;
+    for (int i = 0; i < names.size(); ++i) {
+        const Field* f = fieldByName(names[i].trimmed());
+        const bool text = f->dataType() == FieldType::String || f->dataType() == FieldType::Memo;
+        QVariant wanted;
+        try {
+            wanted = convertValue(values[i], text ? FieldType::String : f->dataType());
+        } catch (const Error&) {
+            return false; // a value of the wrong kind matches no row
+        }
+        keys.push_back({f->fieldNo(), text, wanted});
+    }
+    const Qt::CaseSensitivity cs = (options & LocateCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    const bool partial = options & LocatePartialKey;
+
+    const auto matches = [&](const Record& record) {
+        for (const Key& key : keys) {
+            const QVariant& stored = record[static_cast<size_t>(key.fieldNo)];
+            if (key.text) {
+                const QString have = isNullValue(stored) ? QString() : stored.toString();
+                const QString want = isNullValue(key.wanted) ? QString() : key.wanted.toString();
+                if (partial ? !have.startsWith(want, cs) : have.compare(want, cs) != 0)
+                    return false;
+            } else if (isNullValue(key.wanted) || isNullValue(stored)) {
+                if (isNullValue(key.wanted) != isNullValue(stored))
+                    return false;
+            } else if (key.wanted.typeId() == QMetaType::Double ? stored.toDouble() != key.wanted.toDouble()
+                                                                : stored != key.wanted) {
+                return false;
+            }
+        }
+        return true;
+    };
+
+    for (int row = 0; ensureRow(row); ++row) {
+        if (matches(records_[static_cast<size_t>(row)])) {
+            bof_ = false;
+            eof_ = false;
+            setCurrent(row);
+            return true;
+        }
+    }
+    return false;
+}
+
+QVariant DataSet::valueAt(int row, int fieldNo) const
+{
+    if (row < 0 || row >= recordCount() || fieldNo < 0)
+        return QVariant();
+    const Record& record = (row == current_ && isEditing(state_)) ? editBuffer_ : records_[static_cast<size_t>(row)];
+    return fieldNo < static_cast<int>(record.size()) ? record[static_cast<size_t>(fieldNo)] : QVariant();
+}
+
+// --- editing -----------------------------------------------------------------
+
+void DataSet::append()
+{
+    requireActive(*this);
+    requireModifiable(*this);
+    leaveEditing(*this, editBuffer_ != oldRecord_);
+    insertRow_ = kAppendRequest;
+    insert();
+}
+
+void DataSet::insert()
+{
+    const bool atEnd = std::exchange(insertRow_, -1) == kAppendRequest;
+    requireActive(*this);
+    requireModifiable(*this);
+    leaveEditing(*this, editBuffer_ != oldRecord_);
+    fire(beforeInsert);
+
+    const int row = atEnd ? recordCount() : std::max(current_, 0);
+    const int previous = current_;
+    const Record blank(fields_.size());
+    records_.insert(records_.begin() + row, blank);
+    editBuffer_ = blank;
+    oldRecord_.clear();
+    insertRow_ = row;
+    state_ = State::Insert;
+    bof_ = false;
+    eof_ = false;
+    current_ = row;
+    if (!controlsDisabled()) {
+        emit rowInserted(row);
+        emit currentRowChanged(row);
+    }
+    try {
+        fire(onNewRecord);
+    } catch (...) {
+        records_.erase(records_.begin() + row);
+        state_ = State::Browse;
+        insertRow_ = -1;
+        editBuffer_.clear();
+        current_ = previous;
+        if (!controlsDisabled()) {
+            emit rowRemoved(row);
+            emit currentRowChanged(current_);
+        }
+        throw;
+    }
+    // What the new record holds before the user touches it: a record left
+    // like this is dropped rather than posted when the cursor moves away.
+    oldRecord_ = editBuffer_;
+    fire(afterInsert);
+    fire(afterScroll);
+}
+
+void DataSet::edit()
+{
+    requireActive(*this);
+    if (isEditing(state_))
+        return;
+    requireModifiable(*this);
+    if (!ensureRow(0) || current_ < 0) {
+        insert();
+        return;
+    }
+    fire(beforeEdit);
+    editBuffer_ = records_[static_cast<size_t>(current_)];
+    oldRecord_ = editBuffer_;
+    state_ = State::Edit;
+    fire(afterEdit);
+}
+
+void DataSet::post()
+{
+    requireActive(*this);
+    if (!isEditing(state_))
+        return;
+    fire(beforePost);
+    for (const auto& f : fields_) {
+        if (f->required() && isNullValue(editBuffer_[static_cast<size_t>(f->fieldNo())]))
+            throw Error(QStringLiteral("Il campo '%1' deve avere un valore").arg(f->fieldName()));
+    }
+    const bool inserting = state_ == State::Insert;
+    try {
+        doPost(editBuffer_, inserting ? nullptr : &oldRecord_);
+    } catch (const RecordDropped&) {
+        // Dropped on purpose: undo quietly, without the cancel events.
+        const Handler before = std::exchange(beforeCancel, nullptr);
+        const Handler after = std::exchange(afterCancel, nullptr);
+        cancel();
+        beforeCancel = before;
+        afterCancel = after;
+        return;
+    }
+    const int row = inserting ? insertRow_ : current_;
+    records_[static_cast<size_t>(row)] = std::move(editBuffer_);
+    editBuffer_.clear();
+    oldRecord_.clear();
+    insertRow_ = -1;
+    state_ = State::Browse;
+    if (!controlsDisabled())
+        emit rowChanged(row);
+    fire(afterPost);
+}
+
+void DataSet::cancel()
+{
+    if (!isEditing(state_))
+        return;
+    fire(beforeCancel);
+    if (state_ == State::Insert) {
+        const int row = insertRow_;
+        records_.erase(records_.begin() + row);
+        state_ = State::Browse;
+        insertRow_ = -1;
+        editBuffer_.clear();
+        oldRecord_.clear();
+        current_ = records_.empty() ? -1 : std::min(row, recordCount() - 1);
+        bof_ = records_.empty();
+        eof_ = records_.empty();
+        if (!controlsDisabled()) {
+            emit rowRemoved(row);
+            emit currentRowChanged(current_);
+        }
+    } else {
+        state_ = State::Browse;
+        editBuffer_.clear();
+        oldRecord_.clear();
+        if (!controlsDisabled())
+            emit rowChanged(current_);
+    }
+    fire(afterCancel);
+}
+
+void DataSet::deleteRecord()
+{
+    requireActive(*this);
+    if (state_ == State::Insert) {
+        cancel();
+        return;
+    }
+    requireModifiable(*this);
+    if (state_ == State::Edit) {
+        state_ = State::Browse;
+        editBuffer_.clear();
+        oldRecord_.clear();
+    }
+    if (!ensureRow(0) || current_ < 0)
+        throw Error(QStringLiteral("Operazione non possibile su un data set vuoto"));
+    fire(beforeDelete);
+    doDelete(records_[static_cast<size_t>(current_)]);
+    const int row = current_;
+    records_.erase(records_.begin() + row);
+    if (!controlsDisabled())
+        emit rowRemoved(row);
+    ensureRow(row);
+    current_ = records_.empty() ? -1 : std::min(row, recordCount() - 1);
+    bof_ = records_.empty();
+    eof_ = records_.empty();
+    if (!controlsDisabled())
+        emit currentRowChanged(current_);
+    fire(afterDelete);
+    fire(afterScroll);
+}
+
+// --- controls and buffers --------------------------------------------------------
+
+void DataSet::enableControls()
+{
+    if (controlsDisabled_ > 0 && --controlsDisabled_ == 0)
+        emit controlsEnabled();
+}
+
+const Record* DataSet::currentBuffer() const
+{
+    if (isEditing(state_))
+        return &editBuffer_;
+    if (current_ >= 0 && current_ < recordCount())
+        return &records_[static_cast<size_t>(current_)];
+    return nullptr;
+}
+
+Record* DataSet::editBuffer()
+{
+    return isEditing(state_) ? &editBuffer_ : nullptr;
+}
+
+const Record* DataSet::oldBuffer() const
+{
+    return state_ == State::Edit ? &oldRecord_ : nullptr;
+}
+
+} // namespace db
