@@ -157,15 +157,20 @@ bool Field::asBoolean() const
 
 QString Field::displayText() const
 {
-    if (isNull())
+    return displayTextFor(value());
+}
+
+QString Field::displayTextFor(const QVariant& v) const
+{
+    if (!v.isValid() || v.isNull())
         return QString();
     if (!displayFormat_.isEmpty()) {
         if (isNumeric(def_.type))
-            return formatNumber(displayFormat_, asFloat());
+            return formatNumber(displayFormat_, convertValue(v, FieldType::Float).toDouble());
         if (isTemporal(def_.type))
-            return asDateTime().toString(qtDatePicture(displayFormat_));
+            return convertValue(v, FieldType::DateTime).toDateTime().toString(qtDatePicture(displayFormat_));
     }
-    return asString();
+    return convertValue(v, FieldType::String).toString();
 }
 
 QString Field::editText() const

@@ -68,6 +68,9 @@ public:
     QDate asDate() const;
     bool asBoolean() const;
     QString displayText() const;  // with the display format
+    // The display text of a value of this field taken from any row (views
+    // show rows without moving the data set).
+    QString displayTextFor(const QVariant& value) const;
     QString editText() const;     // with the edit format
 
     // Setting a value needs the data set in edit or insert state. Text is
