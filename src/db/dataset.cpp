@@ -65,26 +65,37 @@ void DataSet::open()
         return;
     fire(beforeOpen);
     records_.clear();
+    visible_.clear();
+    evaluated_ = 0;
     allFetched_ = false;
     try {
         doOpen();
         if (!doFetch(batchSize_))
             allFetched_ = true;
+        // A filter may reject the whole first batch: read on to the first
+        // record that passes, and no further.
+        if (filtered_) {
+            evaluatePending();
+            while (visible_.empty() && !allFetched_)
+                fetchRows(1);
+        }
     } catch (...) {
         doClose();
         records_.clear();
+        visible_.clear();
+        evaluated_ = 0;
         throw;
     }
     state_ = State::Browse;
-    current_ = records_.empty() ? -1 : 0;
+    current_ = recordCount() == 0 ? -1 : 0;
     bof_ = true;
-    eof_ = records_.empty();
+    eof_ = current_ < 0;
     insertRow_ = -1;
     emit opened();
     if (!controlsDisabled())
         emit currentRowChanged(current_);
     fire(afterOpen);
-    if (!records_.empty())
+    if (current_ >= 0)
         fire(afterScroll);
 }
 
@@ -93,9 +104,17 @@ void DataSet::close()
     if (!active())
         return;
     fire(beforeClose);
+    closeQuietly();
+    fire(afterClose);
+}
+
+void DataSet::closeQuietly()
+{
     doClose();
     state_ = State::Inactive;
     records_.clear();
+    visible_.clear();
+    evaluated_ = 0;
     editBuffer_.clear();
     oldRecord_.clear();
     current_ = -1;
@@ -104,7 +123,16 @@ void DataSet::close()
     bof_ = true;
     allFetched_ = false;
     emit closed();
-    fire(afterClose);
+}
+
+void DataSet::fire(const Handler& h)
+{
+    // Run a copy: a handler may replace itself while it runs, as a component
+    // does when it gives back the handler it took over.
+    if (h) {
+        const Handler run = h;
+        run(*this);
+    }
 }
 
 // --- fields ------------------------------------------------------------------
@@ -185,15 +213,24 @@ bool DataSet::ensureRow(int row)
 {
     if (row < 0)
         return false;
+    if (filtered_)
+        evaluatePending();
+    // Filtered, only the rows asked for: a batch of passing rows may take
+    // far more reading than the caller needs.
     while (row >= recordCount() && !allFetched_)
-        fetchMore();
+        fetchMore(filtered_ ? row + 1 - recordCount() : 0);
     return row < recordCount();
+}
+
+void DataSet::checkBrowseMode()
+{
+    leaveEditing(*this, editBuffer_ != oldRecord_);
 }
 
 void DataSet::first()
 {
     requireActive(*this);
-    leaveEditing(*this, editBuffer_ != oldRecord_);
+    checkBrowseMode();
     const bool any = ensureRow(0);
     bof_ = true;
     eof_ = !any;
@@ -203,10 +240,10 @@ void DataSet::first()
 void DataSet::last()
 {
     requireActive(*this);
-    leaveEditing(*this, editBuffer_ != oldRecord_);
+    checkBrowseMode();
     fetchAll();
     eof_ = true;
-    bof_ = records_.empty();
+    bof_ = recordCount() == 0;
     setCurrent(recordCount() - 1);
 }
 
@@ -223,7 +260,7 @@ void DataSet::prior()
 int DataSet::moveBy(int distance)
 {
     requireActive(*this);
-    leaveEditing(*this, editBuffer_ != oldRecord_);
+    checkBrowseMode();
     if (distance == 0 || (distance > 0 && eof_) || (distance < 0 && bof_))
         return 0;
     bof_ = false;
@@ -262,7 +299,7 @@ bool DataSet::isEmpty()
 void DataSet::setRecNo(int recNo)
 {
     requireActive(*this);
-    leaveEditing(*this, editBuffer_ != oldRecord_);
+    checkBrowseMode();
     int row = std::max(recNo - 1, 0);
     if (!ensureRow(row))
         row = recordCount() - 1;
@@ -279,13 +316,28 @@ int DataSet::fetchMore(int count)
     if (!active() || allFetched_)
         return 0;
     const int before = recordCount();
-    const bool more = doFetch(count > 0 ? count : batchSize_);
-    const int got = recordCount() - before;
-    if (!more || got == 0)
-        allFetched_ = true;
+    const int got = fetchRows(count > 0 ? count : batchSize_);
     if (got > 0 && !controlsDisabled())
         emit rowsFetched(before, got);
     return got;
+}
+
+int DataSet::fetchRows(int count)
+{
+    int gained = 0;
+    while (gained < count && !allFetched_) {
+        const size_t before = records_.size();
+        const bool more = doFetch(count - gained);
+        const size_t got = records_.size() - before;
+        if (!more || got == 0)
+            allFetched_ = true;
+        if (!filtered_)
+            return static_cast<int>(got);
+        const size_t visibleBefore = visible_.size();
+        evaluatePending();
+        gained += static_cast<int>(visible_.size() - visibleBefore);
+    }
+    return gained;
 }
 
 void DataSet::fetchAll()
@@ -294,21 +346,32 @@ void DataSet::fetchAll()
         fetchMore(std::max(batchSize_, 1000));
 }
 
+Bookmark DataSet::bookmark() const
+{
+    return current_ < 0 ? kNoBookmark : static_cast<Bookmark>(rawIndex(current_));
+}
+
+bool DataSet::bookmarkValid(Bookmark b) const
+{
+    return rowOf(b) >= 0;
+}
+
 void DataSet::gotoBookmark(Bookmark b)
 {
     requireActive(*this);
-    leaveEditing(*this, editBuffer_ != oldRecord_);
-    if (!bookmarkValid(b))
+    checkBrowseMode();
+    const int row = rowOf(b);
+    if (row < 0)
         throw Error(QStringLiteral("Segnalibro non valido"));
     bof_ = false;
     eof_ = false;
-    setCurrent(static_cast<int>(b));
+    setCurrent(row);
 }
 
 bool DataSet::locate(const QString& keyFields, const QVariantList& values, int options)
 {
     requireActive(*this);
-    leaveEditing(*this, editBuffer_ != oldRecord_);
+    checkBrowseMode();
     const QStringList names = keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     if (names.size() != values.size())
         throw Error(QStringLiteral("Locate: %1 campi e %2 valori").arg(names.size()).arg(values.size()));
@@ -353,7 +416,7 @@ bool DataSet::locate(const QString& keyFields, const QVariantList& values, int o
     };
 
     for (int row = 0; ensureRow(row); ++row) {
-        if (matches(records_[static_cast<size_t>(row)])) {
+        if (matches(recordAt(row))) {
             bof_ = false;
             eof_ = false;
             setCurrent(row);
@@ -367,7 +430,7 @@ QVariant DataSet::valueAt(int row, int fieldNo) const
 {
     if (row < 0 || row >= recordCount() || fieldNo < 0)
         return QVariant();
-    const Record& record = (row == current_ && isEditing(state_)) ? editBuffer_ : records_[static_cast<size_t>(row)];
+    const Record& record = (row == current_ && isEditing(state_)) ? editBuffer_ : recordAt(row);
     return fieldNo < static_cast<int>(record.size()) ? record[static_cast<size_t>(fieldNo)] : QVariant();
 }
 
@@ -377,7 +440,7 @@ void DataSet::append()
 {
     requireActive(*this);
     requireModifiable(*this);
-    leaveEditing(*this, editBuffer_ != oldRecord_);
+    checkBrowseMode();
     insertRow_ = kAppendRequest;
     insert();
 }
@@ -387,13 +450,13 @@ void DataSet::insert()
     const bool atEnd = std::exchange(insertRow_, -1) == kAppendRequest;
     requireActive(*this);
     requireModifiable(*this);
-    leaveEditing(*this, editBuffer_ != oldRecord_);
+    checkBrowseMode();
     fire(beforeInsert);
 
     const int row = atEnd ? recordCount() : std::max(current_, 0);
     const int previous = current_;
     const Record blank(fields_.size());
-    records_.insert(records_.begin() + row, blank);
+    insertRecord(row, blank);
     editBuffer_ = blank;
     oldRecord_.clear();
     insertRow_ = row;
@@ -408,7 +471,7 @@ void DataSet::insert()
     try {
         fire(onNewRecord);
     } catch (...) {
-        records_.erase(records_.begin() + row);
+        eraseRecord(row);
         state_ = State::Browse;
         insertRow_ = -1;
         editBuffer_.clear();
@@ -437,7 +500,7 @@ void DataSet::edit()
         return;
     }
     fire(beforeEdit);
-    editBuffer_ = records_[static_cast<size_t>(current_)];
+    editBuffer_ = recordAt(current_);
     oldRecord_ = editBuffer_;
     state_ = State::Edit;
     fire(afterEdit);
@@ -466,7 +529,7 @@ void DataSet::post()
         return;
     }
     const int row = inserting ? insertRow_ : current_;
-    records_[static_cast<size_t>(row)] = std::move(editBuffer_);
+    recordAt(row) = std::move(editBuffer_);
     editBuffer_.clear();
     oldRecord_.clear();
     insertRow_ = -1;
@@ -483,14 +546,14 @@ void DataSet::cancel()
     fire(beforeCancel);
     if (state_ == State::Insert) {
         const int row = insertRow_;
-        records_.erase(records_.begin() + row);
+        eraseRecord(row);
         state_ = State::Browse;
         insertRow_ = -1;
         editBuffer_.clear();
         oldRecord_.clear();
-        current_ = records_.empty() ? -1 : std::min(row, recordCount() - 1);
-        bof_ = records_.empty();
-        eof_ = records_.empty();
+        current_ = recordCount() == 0 ? -1 : std::min(row, recordCount() - 1);
+        bof_ = current_ < 0;
+        eof_ = current_ < 0;
         if (!controlsDisabled()) {
             emit rowRemoved(row);
             emit currentRowChanged(current_);
@@ -521,19 +584,181 @@ void DataSet::deleteRecord()
     if (!ensureRow(0) || current_ < 0)
         throw Error(QStringLiteral("Operazione non possibile su un data set vuoto"));
     fire(beforeDelete);
-    doDelete(records_[static_cast<size_t>(current_)]);
+    doDelete(recordAt(current_));
     const int row = current_;
-    records_.erase(records_.begin() + row);
+    eraseRecord(row);
     if (!controlsDisabled())
         emit rowRemoved(row);
     ensureRow(row);
-    current_ = records_.empty() ? -1 : std::min(row, recordCount() - 1);
-    bof_ = records_.empty();
-    eof_ = records_.empty();
+    current_ = recordCount() == 0 ? -1 : std::min(row, recordCount() - 1);
+    bof_ = current_ < 0;
+    eof_ = current_ < 0;
     if (!controlsDisabled())
         emit currentRowChanged(current_);
     fire(afterDelete);
     fire(afterScroll);
+}
+
+// --- record filter and whole-set changes ------------------------------------------
+
+void DataSet::setFiltered(bool filtered)
+{
+    if (filtered == filtered_)
+        return;
+    if (!active()) {
+        filtered_ = filtered;
+        return;
+    }
+    checkBrowseMode();
+    const Bookmark keep = bookmark();
+    filtered_ = filtered;
+    resetRows(keep);
+}
+
+void DataSet::refilter()
+{
+    if (!active() || !filtered_)
+        return;
+    checkBrowseMode();
+    resetRows(bookmark());
+}
+
+void DataSet::resetRows(Bookmark keep)
+{
+    visible_.clear();
+    evaluated_ = 0;
+    current_ = -1;
+    bof_ = true;
+    eof_ = true;
+    const auto notify = [this] {
+        if (!controlsDisabled()) {
+            emit dataReset();
+            emit currentRowChanged(current_);
+        }
+    };
+    try {
+        if (filtered_)
+            evaluatePending();
+        int row = rowOf(keep);
+        if (row < 0) {
+            while (recordCount() == 0 && !allFetched_)
+                fetchRows(1);
+            row = recordCount() > 0 ? 0 : -1;
+        }
+        current_ = row;
+        bof_ = row <= 0;
+        eof_ = row < 0;
+    } catch (...) {
+        notify();
+        throw;
+    }
+    notify();
+    if (current_ >= 0)
+        fire(afterScroll);
+}
+
+void DataSet::reread()
+{
+    requireActive(*this);
+    checkBrowseMode();
+    const bool hadCurrent = current_ >= 0;
+    const Record current = hadCurrent ? recordAt(current_) : Record();
+    const size_t budget = std::max(records_.size(), static_cast<size_t>(batchSize_));
+    doClose();
+    records_.clear();
+    visible_.clear();
+    evaluated_ = 0;
+    allFetched_ = false;
+    current_ = -1;
+    const auto fetchBatch = [this] {
+        const size_t before = records_.size();
+        if (!doFetch(batchSize_) || records_.size() == before)
+            allFetched_ = true;
+    };
+    try {
+        doOpen();
+        fetchBatch();
+        Bookmark keep = kNoBookmark;
+        for (size_t i = 0; hadCurrent; ++i) {
+            while (i >= records_.size() && !allFetched_ && records_.size() < budget)
+                fetchBatch();
+            if (i >= records_.size())
+                break;
+            if (sameRecord(records_[i], current)) {
+                keep = static_cast<Bookmark>(i);
+                break;
+            }
+        }
+        resetRows(keep);
+    } catch (...) {
+        closeQuietly();
+        throw;
+    }
+}
+
+int DataSet::rowOf(qint64 rawIndex) const
+{
+    if (rawIndex < 0 || rawIndex >= static_cast<qint64>(records_.size()))
+        return -1;
+    if (!filtered_)
+        return static_cast<int>(rawIndex);
+    const auto it = std::lower_bound(visible_.begin(), visible_.end(), rawIndex);
+    return (it != visible_.end() && *it == rawIndex) ? static_cast<int>(it - visible_.begin()) : -1;
+}
+
+void DataSet::insertRecord(int row, const Record& record)
+{
+    if (!filtered_) {
+        records_.insert(records_.begin() + row, record);
+        return;
+    }
+    // Placed before the visible record it precedes, or after everything
+    // fetched; a new record is seen until the filter is applied again.
+    evaluatePending();
+    const auto at = visible_.begin() + row;
+    const qint64 raw = at != visible_.end() ? *at : static_cast<qint64>(records_.size());
+    records_.insert(records_.begin() + raw, record);
+    for (auto it = at; it != visible_.end(); ++it)
+        ++*it;
+    visible_.insert(visible_.begin() + row, raw);
+    ++evaluated_;
+}
+
+void DataSet::eraseRecord(int row)
+{
+    const size_t raw = rawIndex(row);
+    records_.erase(records_.begin() + static_cast<qint64>(raw));
+    if (!filtered_)
+        return;
+    visible_.erase(visible_.begin() + row);
+    for (auto it = visible_.begin() + row; it != visible_.end(); ++it)
+        --*it;
+    if (evaluated_ > raw)
+        --evaluated_;
+}
+
+bool DataSet::passes(size_t rawIndex)
+{
+    if (!onFilterRecord)
+        return true;
+    const Record* previous = std::exchange(testing_, &records_[rawIndex]);
+    try {
+        const bool accepted = onFilterRecord(*this);
+        testing_ = previous;
+        return accepted;
+    } catch (...) {
+        testing_ = previous;
+        throw;
+    }
+}
+
+void DataSet::evaluatePending()
+{
+    while (evaluated_ < records_.size()) {
+        if (passes(evaluated_))
+            visible_.push_back(static_cast<qint64>(evaluated_));
+        ++evaluated_;
+    }
 }
 
 // --- controls and buffers --------------------------------------------------------
@@ -546,10 +771,12 @@ void DataSet::enableControls()
 
 const Record* DataSet::currentBuffer() const
 {
+    if (testing_)
+        return testing_;
     if (isEditing(state_))
         return &editBuffer_;
     if (current_ >= 0 && current_ < recordCount())
-        return &records_[static_cast<size_t>(current_)];
+        return &recordAt(current_);
     return nullptr;
 }
 

@@ -23,6 +23,10 @@ enum LocateOption { LocateCaseInsensitive = 1, LocatePartialKey = 2 };
 // brings rows in batches as navigation or fetchMore() needs them, and
 // recordCount() is the number fetched so far.
 //
+// Record filter: while filtered(), only the records onFilterRecord accepts
+// are seen. Rows (recNo, currentRow, valueAt, the row signals) count the
+// visible records only, and fetching goes on until enough of them pass.
+//
 // Events: a component that takes over a handler keeps the previous one and
 // calls it first.
 class DataSet : public QObject {
@@ -62,14 +66,16 @@ public:
     bool isEmpty();
     int recNo() const { return current_ < 0 ? 0 : current_ + 1; } // 1-based, 0 when empty
     void setRecNo(int recNo);
-    int recordCount() const { return static_cast<int>(records_.size()); }
+    int recordCount() const { return static_cast<int>(filtered_ ? visible_.size() : records_.size()); }
     // Fetches up to count more rows (0: one batch); returns how many came.
     int fetchMore(int count = 0);
     void fetchAll();
     bool allFetched() const { return allFetched_; }
 
-    Bookmark bookmark() const { return current_; }
-    bool bookmarkValid(Bookmark b) const { return b >= 0 && b < recordCount(); }
+    // A bookmark survives filter changes; it is invalid while its record is
+    // filtered out.
+    Bookmark bookmark() const;
+    bool bookmarkValid(Bookmark b) const;
     void gotoBookmark(Bookmark b); // throws Error when invalid
 
     // keyFields: names separated by ";". Fetches as needed; true when found,
@@ -79,6 +85,18 @@ public:
     // Value of a fetched row without moving (for views).
     QVariant valueAt(int row, int fieldNo) const;
     int currentRow() const { return current_; }
+
+    // --- record filter -------------------------------------------------------
+    // Called with the record being tested as the current one (fields read
+    // it); true keeps the record. No callback keeps every record.
+    std::function<bool(DataSet&)> onFilterRecord;
+    bool filtered() const { return filtered_; }
+    // Posts or drops a pending edit like navigation does, then shows the
+    // records that pass; the current record stays when it is still seen,
+    // otherwise the first one becomes current. Emits dataReset().
+    void setFiltered(bool filtered);
+    // Tests every record again (after the filter's conditions changed).
+    void refilter();
 
     // --- editing -------------------------------------------------------------
     virtual bool canModify() const { return false; }
@@ -114,6 +132,9 @@ signals:
     void rowRemoved(int row);
     void currentRowChanged(int row);
     void controlsEnabled();
+    // The visible rows were replaced as a whole (filter, sort, a new order):
+    // views read every row again.
+    void dataReset();
 
 protected:
     // Kinds implement these. doOpen creates the fields (setFields) and may
@@ -128,14 +149,47 @@ protected:
     virtual void doDelete(const Record& record) {}
 
     void setFields(const std::vector<FieldDef>& defs);
+    // The fields by record position (Field::fieldNo).
     std::vector<std::unique_ptr<Field>>& ownedFields() { return fields_; }
+    const std::vector<std::unique_ptr<Field>>& ownedFields() const { return fields_; }
+    // Posts a modified pending edit and drops an untouched one.
+    void checkBrowseMode();
+    // After records_ changed as a whole: tests the filter again, makes the
+    // record at position keep (an index of records_) current when it is
+    // seen, else the first, and emits dataReset().
+    void resetRows(Bookmark keep);
+    // Reads the source again while staying open (a new order), without the
+    // open and close events. The current record is looked for, with
+    // sameRecord, among as many rows as had been fetched (at least a batch),
+    // so that a reorder costs what was already read. A failure leaves the
+    // data set closed.
+    void reread();
+    virtual bool sameRecord(const Record& a, const Record& b) const { return a == b; }
+
+    // Every record fetched, filtered or not; subclasses append to it.
     std::vector<Record> records_;
     int batchSize_ = 200;
 
 private:
     void setCurrent(int row);
     bool ensureRow(int row); // fetches until row exists
-    void fire(const Handler& h) { if (h) h(*this); }
+    int fetchRows(int count); // up to count visible rows, without signals
+    void fire(const Handler& h);
+    void closeQuietly(); // close() without the close events
+
+    // Rows are positions among the visible records; these map them to
+    // records_ and keep the map in step with inserts and deletes.
+    size_t rawIndex(int row) const
+    {
+        return static_cast<size_t>(filtered_ ? visible_[static_cast<size_t>(row)] : row);
+    }
+    Record& recordAt(int row) { return records_[rawIndex(row)]; }
+    const Record& recordAt(int row) const { return records_[rawIndex(row)]; }
+    int rowOf(qint64 rawIndex) const; // -1 when filtered out
+    void insertRecord(int row, const Record& record);
+    void eraseRecord(int row);
+    bool passes(size_t rawIndex);
+    void evaluatePending();
 
     std::vector<std::unique_ptr<Field>> fields_;
     std::vector<Field*> order_;
@@ -148,6 +202,10 @@ private:
     Record editBuffer_;
     Record oldRecord_;
     int insertRow_ = -1;
+    bool filtered_ = false;
+    std::vector<qint64> visible_;   // ascending indexes of records_ that passed
+    size_t evaluated_ = 0;          // records_ before this index were tested
+    const Record* testing_ = nullptr; // the record the filter callback reads
 };
 
 } // namespace db

@@ -1,8 +1,10 @@
 #include "db/memory_data.h"
 
 #include "db/record_dropped.h"
+#include "db/value_compare.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace db {
 
@@ -34,6 +36,47 @@ void MemoryData::doPost(Record& record, const Record* oldRecord)
         else
             nextAutoInc_ = std::max(nextAutoInc_, value.toLongLong() + 1);
     }
+}
+
+void MemoryData::sortOnFields(const QString& fields, bool caseInsensitive, bool descending)
+{
+    if (!active())
+        return;
+    std::vector<const Field*> keys;
+    for (const QString& name : fields.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        if (!name.trimmed().isEmpty())
+            keys.push_back(fieldByName(name.trimmed()));
+    }
+    if (keys.empty())
+        return;
+    checkBrowseMode();
+
+    const Qt::CaseSensitivity cs = caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    const auto before = [&](const Record& a, const Record& b) {
+        for (const Field* key : keys) {
+            const auto at = static_cast<size_t>(key->fieldNo());
+            const int c = compareValues(a[at], b[at], key->dataType(), cs);
+            if (c != 0)
+                return descending ? c > 0 : c < 0;
+        }
+        return false;
+    };
+    std::vector<size_t> order(records_.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return before(records_[a], records_[b]); });
+
+    const Bookmark current = bookmark();
+    Bookmark keep = kNoBookmark;
+    std::vector<Record> sorted;
+    sorted.reserve(records_.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (static_cast<Bookmark>(order[i]) == current)
+            keep = static_cast<Bookmark>(i);
+        sorted.push_back(std::move(records_[order[i]]));
+    }
+    records_ = std::move(sorted);
+    resetRows(keep);
 }
 
 } // namespace db

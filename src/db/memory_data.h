@@ -16,6 +16,13 @@ public:
     std::vector<FieldDef>& fieldDefs() { return defs_; }
     bool canModify() const override { return true; }
 
+    // Sorts the records on fields named "A;B" (empty names are skipped);
+    // nulls come first, and descending reverses the whole order. The sort
+    // is stable and the current record stays current. A pending edit is
+    // posted or dropped first; emits dataReset(). Throws Error for an
+    // unknown field.
+    void sortOnFields(const QString& fields, bool caseInsensitive = true, bool descending = false);
+
     // Called before a record is posted; throw Error to refuse it (the record
     // stays in edit state), or set refused to drop it silently.
     std::function<void(MemoryData&, bool inserting, bool& refused)> onBeforeWrite;

@@ -14,4 +14,11 @@ QString sqlQuoted(const QString& value)
     return QLatin1Char('\'') + sqlEscape(value) + QLatin1Char('\'');
 }
 
+QString sqlIdentifier(const QString& name)
+{
+    QString escaped = name;
+    escaped.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
 } // namespace db

@@ -8,5 +8,8 @@ namespace db {
 QString sqlEscape(const QString& value);
 // The value between single quotes, escaped.
 QString sqlQuoted(const QString& value);
+// A name as a delimited identifier ("Name", embedded quotes doubled): exact
+// in letter case and safe for reserved words.
+QString sqlIdentifier(const QString& name);
 
 } // namespace db

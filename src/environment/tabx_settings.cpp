@@ -4,6 +4,7 @@
 #include "db/error.h"
 #include "db/sql_text.h"
 #include "environment/sql_values.h"
+#include "environment/tabx_access.h"
 #include "ui/message_box.h"
 
 namespace environment {
@@ -141,20 +142,6 @@ void TTabXForm::prepareArchiveQuery(db::Query& query)
 
 namespace {
 
-QString leggiTabX(TTabXForm& env, const QString& colonna, const QString& nome, bool perUtente,
-                  const std::function<void(db::Query&)>& prepare)
-{
-    db::Query query;
-    prepare(query);
-    query.sql() = {QStringLiteral("SELECT %1 FROM TABX").arg(colonna),
-                   QStringLiteral("WHERE (NOME='") + q(nome) + QStringLiteral("')")};
-    if (perUtente)
-        query.sql() << QStringLiteral("AND(UTENTE='") + QString::number(env.NumUser) + QStringLiteral("')");
-    query.open();
-    query.first();
-    return query.eof() ? QString() : query.field(0)->asString();
-}
-
 bool scriviTabX(TTabXForm& env, const QString& colonna, const QString& nome, const QString& valore,
                 bool perUtente, const std::function<void(db::Query&)>& prepare)
 {
@@ -193,9 +180,25 @@ bool scriviTabX(TTabXForm& env, const QString& colonna, const QString& nome, con
 
 } // namespace
 
+QString leggiTabX(db::Query& query, const QString& colonna, const QString& nome, bool perUtente, qint32 utente)
+{
+    query.close();
+    query.sql() = {QStringLiteral("SELECT %1 FROM TABX").arg(colonna),
+                   QStringLiteral("WHERE (NOME='") + q(nome) + QStringLiteral("')")};
+    if (perUtente)
+        query.sql() << QStringLiteral("AND(UTENTE='") + QString::number(utente) + QStringLiteral("')");
+    query.open();
+    query.first();
+    const QString value = query.eof() ? QString() : query.field(0)->asString();
+    query.close();
+    return value;
+}
+
 QString TTabXForm::ValoreTabX(const QString& nome, bool perUtente)
 {
-    return leggiTabX(*this, QStringLiteral("TESTO"), nome, perUtente, [this](db::Query& query) { prepareArchiveQuery(query); });
+    db::Query query;
+    prepareArchiveQuery(query);
+    return leggiTabX(query, QStringLiteral("TESTO"), nome, perUtente, NumUser);
 }
 
 bool TTabXForm::SettaValoreTabX(const QString& nome, const QString& valore, bool perUtente)
@@ -205,7 +208,9 @@ bool TTabXForm::SettaValoreTabX(const QString& nome, const QString& valore, bool
 
 QString TTabXForm::ValoreMTabX(const QString& nome, bool perUtente)
 {
-    return leggiTabX(*this, QStringLiteral("MEMO"), nome, perUtente, [this](db::Query& query) { prepareArchiveQuery(query); });
+    db::Query query;
+    prepareArchiveQuery(query);
+    return leggiTabX(query, QStringLiteral("MEMO"), nome, perUtente, NumUser);
 }
 
 bool TTabXForm::SettaValoreMTabX(const QString& nome, const QString& valore, bool perUtente)

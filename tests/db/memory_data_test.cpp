@@ -243,4 +243,73 @@ TEST_F(MemoryDataTest, BookmarksFieldOrderAndReadOnly)
     m.cancel();
 }
 
+TEST_F(MemoryDataTest, SortOnFieldsKeepsTheCurrentRecord)
+{
+    add(QStringLiteral("bianchi"), QStringLiteral("Roma"), 3);
+    add(QStringLiteral("Rossi"), QStringLiteral("Milano"), 1);
+    add(QStringLiteral("Verdi"), QStringLiteral("roma"), 2);
+    add(QStringLiteral("rossi"), QStringLiteral("Napoli"), 2);
+    add({}, QStringLiteral("Roma"), 5);
+    add(QStringLiteral("Abate"), QStringLiteral("Milano"), 7);
+    int resets = 0;
+    QObject::connect(&m, &db::DataSet::dataReset, [&] { ++resets; });
+
+    struct Case { const char* fields; bool caseInsensitive; bool descending; QList<int> ids; };
+    const Case cases[] = {
+        {"Nome", true, false, {5, 6, 1, 2, 4, 3}}, // null first; equal keys keep their order
+        {"Nome", false, false, {5, 6, 2, 3, 1, 4}},
+        {"Nome", true, true, {3, 2, 4, 1, 6, 5}},
+        {"Citta;Importo", true, false, {2, 6, 4, 3, 1, 5}},
+        {" Citta ; Importo ;", true, true, {5, 1, 3, 4, 6, 2}},
+    };
+    int expectedResets = 0;
+    for (const Case& c : cases) {
+        // Start each case from the order of the ids.
+        m.sortOnFields(QStringLiteral("Id"));
+        ASSERT_TRUE(m.locate(QStringLiteral("Id"), {4}));
+        m.sortOnFields(QLatin1String(c.fields), c.caseInsensitive, c.descending);
+        expectedResets += 2;
+        EXPECT_EQ(m.fieldByName(QStringLiteral("Id"))->asInteger(), 4) << c.fields;
+        EXPECT_EQ(m.recNo(), c.ids.indexOf(4) + 1) << c.fields;
+        QList<int> ids;
+        for (m.first(); !m.eof(); m.next())
+            ids << m.fieldByName(QStringLiteral("Id"))->asInteger();
+        EXPECT_EQ(ids, c.ids) << c.fields << (c.caseInsensitive ? " ci" : " cs") << (c.descending ? " desc" : "");
+    }
+    EXPECT_EQ(resets, expectedResets);
+    EXPECT_THROW(m.sortOnFields(QStringLiteral("Manca")), db::Error);
+}
+
+TEST_F(MemoryDataTest, OpenHandlersTakenOverCallThePreviousFirstAndAreGivenBack)
+{
+    m.close();
+    QStringList calls;
+    m.afterOpen = [&](db::DataSet&) { calls << QStringLiteral("host"); };
+
+    // A component takes the handler over and calls the one it found first.
+    const db::DataSet::Handler previous = m.afterOpen;
+    m.afterOpen = [&calls, previous](db::DataSet& d) {
+        if (previous)
+            previous(d);
+        calls << QStringLiteral("component");
+    };
+    m.open();
+    EXPECT_EQ(calls, (QStringList{"host", "component"}));
+
+    // Giving the handler back from inside it (a rebinding while the data set
+    // opens) must not pull the running handler from under itself.
+    m.close();
+    calls.clear();
+    const QString last = QStringLiteral("component, given back");
+    m.afterOpen = [&calls, previous, last](db::DataSet& d) {
+        previous(d);
+        d.afterOpen = previous;
+        calls << last;
+    };
+    m.open();
+    m.close();
+    m.open();
+    EXPECT_EQ(calls, (QStringList{"host", "component, given back", "host"}));
+}
+
 } // namespace

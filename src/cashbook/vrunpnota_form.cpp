@@ -1,0 +1,344 @@
+#include "cashbook/vrunpnota_form.h"
+
+#include "cashbook/vrunpnota_frames.h"
+#include "db/field.h"
+#include "db/sql_text.h"
+#include "db/transaction.h"
+#include "environment/tabx_access.h"
+#include "grid/zevazaz.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace cashbook {
+
+namespace {
+
+const QString kModoApertura = QStringLiteral("ModoAperturaGrigliaVrunda");
+
+} // namespace
+
+TVrunPNotaForm::TVrunPNotaForm(QWidget* owner, CellaAmbiente* ambiente)
+    : ModuleWindow(owner, ambiente, 5)
+{
+    creaComponenti();
+    Inizializzazione();
+}
+
+TVrunPNotaForm::~TVrunPNotaForm()
+{
+    // The grids go first: they hand the queries' handlers back.
+    delete PageControlmain;
+    PageControlmain = nullptr;
+}
+
+void TVrunPNotaForm::creaComponenti()
+{
+    setObjectName(QStringLiteral("VrunPNotaForm"));
+    setFormWidth(910);
+    setFormHeight(734);
+    setKeyPreview(true);
+    QueryAux1.setObjectName(QStringLiteral("QueryAux1"));
+    QueryAux2.setObjectName(QStringLiteral("QueryAux2"));
+    QueryConti.setObjectName(QStringLiteral("QueryConti"));
+    QueryPNota.setObjectName(QStringLiteral("QueryPNota"));
+    DataSourceConti = new ui::DataSource(&QueryConti, this);
+    DataSourceConti->setObjectName(QStringLiteral("DataSourceConti"));
+    DataSourcePNota = new ui::DataSource(&QueryPNota, this);
+    DataSourcePNota->setObjectName(QStringLiteral("DataSourcePNota"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    PageControlmain = new QTabWidget(this);
+    PageControlmain->setObjectName(QStringLiteral("PageControlmain"));
+    PageControlmain->setTabPosition(QTabWidget::South);
+    PageControlmain->tabBar()->installEventFilter(this);
+    layout->addWidget(PageControlmain);
+
+    TabSheetConti = new QWidget;
+    TabSheetConti->setObjectName(QStringLiteral("TabSheetConti"));
+    auto* conti = new QVBoxLayout(TabSheetConti);
+    GridConti = new grid::TZEVAzaz(TabSheetConti);
+    GridConti->setObjectName(QStringLiteral("GridConti"));
+    GridConti->setDataSource(DataSourceConti);
+    conti->addWidget(GridConti, 1);
+    auto* bottoni = new QHBoxLayout;
+    ButtonGestisciConto = new QPushButton(QStringLiteral("&Gestisci conto correntemente selezionato"), TabSheetConti);
+    ButtonGestisciConto->setObjectName(QStringLiteral("ButtonGestisciConto"));
+    ButtonClose = new QPushButton(QStringLiteral("Ch&iudi"), TabSheetConti);
+    ButtonClose->setObjectName(QStringLiteral("ButtonClose"));
+    bottoni->addWidget(ButtonGestisciConto);
+    bottoni->addStretch();
+    bottoni->addWidget(ButtonClose);
+    conti->addLayout(bottoni);
+    PageControlmain->addTab(TabSheetConti, QStringLiteral("Conti"));
+
+    TabSheetPNota = new QWidget;
+    TabSheetPNota->setObjectName(QStringLiteral("TabSheetPNota"));
+    auto* pnota = new QVBoxLayout(TabSheetPNota);
+    LabelCurrConto = new QLabel(QStringLiteral("Conto corrente"), TabSheetPNota);
+    LabelCurrConto->setObjectName(QStringLiteral("LabelCurrConto"));
+    pnota->addWidget(LabelCurrConto);
+    GridPNota = new grid::TZEVAzaz(TabSheetPNota);
+    GridPNota->setObjectName(QStringLiteral("GridPNota"));
+    GridPNota->setDataSource(DataSourcePNota);
+    pnota->addWidget(GridPNota, 1);
+    NotebookPNota = new QStackedWidget(TabSheetPNota);
+    NotebookPNota->setObjectName(QStringLiteral("NotebookPNota"));
+    VrunPNotaEdit1Frame1 = new TVrunPNotaEdit1Frame;
+    VrunPNotaEdit1Frame1->setObjectName(QStringLiteral("VrunPNotaEdit1Frame1"));
+    VrunPNotaEdit1Frame1->setDataSource(DataSourcePNota);
+    VrunPNotaEdit2Frame1 = new TVrunPNotaEdit2Frame;
+    VrunPNotaEdit2Frame1->setObjectName(QStringLiteral("VrunPNotaEdit2Frame1"));
+    NotebookPNota->addWidget(VrunPNotaEdit1Frame1);
+    NotebookPNota->addWidget(VrunPNotaEdit2Frame1);
+    pnota->addWidget(NotebookPNota);
+    PageControlmain->addTab(TabSheetPNota, QStringLiteral("PNota"));
+
+    connect(ButtonGestisciConto, &QPushButton::clicked, this, &TVrunPNotaForm::ButtonGestisciContoClick);
+    connect(ButtonClose, &QPushButton::clicked, this, &TVrunPNotaForm::ButtonCloseClick);
+    connect(GridConti, &ui::DBGrid::cellDoubleClicked, this, &TVrunPNotaForm::GridContiDblClick);
+    connect(VrunPNotaEdit1Frame1->ButtonChiudi, &QPushButton::clicked, this,
+            &TVrunPNotaForm::VrunPNotaEdit1Frame1ButtonChiudiClick);
+
+    GridConti->OnInizioRicerca = [](grid::TZEVAzaz& grid) { grid.Tag = 1; };
+    GridConti->OnFineRicerca = [](grid::TZEVAzaz& grid) { grid.Tag = 0; };
+    GridPNota->OnInizioRicerca = [](grid::TZEVAzaz& grid) { grid.Tag = 1; };
+    GridPNota->OnFineRicerca = [](grid::TZEVAzaz& grid) { grid.Tag = 0; };
+    QueryConti.beforeOpen = [this](db::DataSet&) { QueryContiBeforeOpen(); };
+    QueryConti.beforeClose = [this](db::DataSet&) { QueryContiBeforeClose(); };
+    QueryPNota.beforeOpen = [this](db::DataSet&) { QueryPNotaBeforeOpen(); };
+    QueryPNota.beforeClose = [this](db::DataSet&) { QueryPNotaBeforeClose(); };
+    QueryPNota.afterOpen = [this](db::DataSet&) { QueryPNotaAfterOpen(); };
+}
+
+void TVrunPNotaForm::Inizializzazione()
+{
+    environment::TTabXForm& ambiente = env();
+    setCaption(QStringLiteral("Vrunda - Utente: ") + ambiente.GetNomeUser() + QStringLiteral(" - Ditta: ") + ambiente.Ditta);
+    PossiedeAmbiente = false;
+    for (db::Query* query : {&QueryAux1, &QueryAux2}) {
+        query->setDatabase(&ambiente.IBDatabase1);
+        query->setTransaction(&ambiente.IBTransaction1);
+    }
+    // Without an archive the user has been told already: the window opens
+    // empty rather than repeating the failure for every list.
+    const bool archivio = ambiente.IBDatabase1.connected();
+    const QString utente = QString::number(ambiente.GetNumUser());
+    if (archivio && ValoreTabX(kModoApertura, true) == QLatin1String("1")) {
+        const QString identita = QStringLiteral("WHERE CODICEPROGETTO='508' AND CODICESITUAZIONE='4' AND CODICEUTENTE='") + utente + QLatin1Char('\'');
+        for (const QString& sql : {QStringLiteral("UPDATE STOASP1 SET ORDINAMENTO=NULL ") + identita,
+                                   QStringLiteral("UPDATE STOASP1 SET ORDINAMENTO=10 ") + identita + QStringLiteral(" AND NOMECOLONNA='DATA'"),
+                                   QStringLiteral("UPDATE STOASP1 SET ORDINAMENTO=20 ") + identita + QStringLiteral(" AND NOMECOLONNA='ID'")}) {
+            QueryAux1.sql() = {sql};
+            QueryAux1.execSQL();
+        }
+        ambiente.IBTransaction1.commitRetaining();
+    }
+    for (db::Query* query : {&QueryConti, &QueryPNota}) {
+        query->setDatabase(&ambiente.IBDatabase1);
+        query->setTransaction(&ambiente.IBTransaction1);
+    }
+
+    struct Impostazione {
+        grid::TZEVAzaz* grid;
+        int situazione;
+        const char* tabella;
+        db::Query* query;
+    };
+    for (const Impostazione& i : {Impostazione{GridConti, 3, "VRUNCONTI", &QueryConti},
+                                  Impostazione{GridPNota, 4, "VRUNPNOTA", &QueryPNota}}) {
+        i.grid->CodiceProgetto = 508;
+        i.grid->Situazione = i.situazione;
+        i.grid->Utente = ambiente.GetNumUser();
+        i.grid->TabellaPrincipale = QString::fromLatin1(i.tabella);
+        i.grid->setSorgenteDati(i.query);
+        i.grid->TabellaPiccola = true;
+        i.grid->DirectoryBin = ambiente.GetV(QStringLiteral("BinDir"));
+        i.grid->Ditta = ambiente.Ditta;
+        i.grid->AbilitaRicercaCampo = true;
+    }
+
+    QueryConti.close();
+    QueryConti.sql() = {QStringLiteral("SELECT * FROM VRUNCONTI")};
+    if (archivio)
+        QueryConti.open();
+    mostraPagina(TabSheetConti);
+    NotebookPNota->setCurrentIndex(0);
+    if (archivio)
+        CaricaPosizione();
+}
+
+QString TVrunPNotaForm::ValoreTabX(const QString& nome, bool perUtente)
+{
+    return environment::leggiTabX(QueryAux1, QStringLiteral("TESTO"), nome, perUtente, env().GetNumUser());
+}
+
+QString TVrunPNotaForm::ReturnSQLDate(const QString& data)
+{
+    QStringList parti = data.split(QLatin1Char('/'));
+    if (parti.size() < 3)
+        return QString();
+    std::reverse(parti.begin(), parti.end());
+    return parti.join(QLatin1Char('-'));
+}
+
+void TVrunPNotaForm::mostraPagina(QWidget* page)
+{
+    PageControlmain->setCurrentWidget(page);
+}
+
+bool TVrunPNotaForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // Pages change only through the form's own handlers.
+    if (PageControlmain && watched == PageControlmain->tabBar()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::Wheel:
+            if (!PageControlmainChanging())
+                return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return ModuleWindow::eventFilter(watched, event);
+}
+
+// --- accounts -------------------------------------------------------------------------------
+
+void TVrunPNotaForm::ButtonGestisciContoClick()
+{
+    const bool vuoto = !QueryConti.active() || QueryConti.isEmpty();
+    ContoCorrente = vuoto ? QString() : QueryConti.fieldByName(QStringLiteral("CODICE"))->asString();
+    const QString descrizione = vuoto ? QString() : QueryConti.fieldByName(QStringLiteral("DESCRIZIONE"))->asString();
+    LabelCurrConto->setText(QStringLiteral("Conto correntemente selezionato:  ") + ContoCorrente + QLatin1Char(' ') + descrizione);
+    mostraPagina(TabSheetPNota);
+    SettaggioInterfaccia(0);
+}
+
+void TVrunPNotaForm::GridContiDblClick()
+{
+    ButtonGestisciConto->click();
+}
+
+void TVrunPNotaForm::ButtonCloseClick()
+{
+    close();
+}
+
+void TVrunPNotaForm::VrunPNotaEdit1Frame1ButtonChiudiClick()
+{
+    mostraPagina(TabSheetConti);
+}
+
+// --- journal ---------------------------------------------------------------------------------
+
+void TVrunPNotaForm::SettaggioInterfaccia(int modo)
+{
+    if (modo != 0)
+        return;
+    ModoEdit = 0;
+    GridPNota->setEnabled(true);
+    NotebookPNota->setCurrentIndex(0);
+    if (!env().IBDatabase1.connected())
+        return;
+    if (db::Transaction* transaction = QueryPNota.transaction(); transaction && transaction->inTransaction())
+        transaction->commitRetaining();
+    QueryPNota.close();
+    QueryPNota.open();
+    if (ValoreTabX(kModoApertura, true) == QLatin1String("1"))
+        QueryPNota.last();
+    GridPNota->viewport()->update();
+}
+
+void TVrunPNotaForm::QueryContiBeforeOpen()
+{
+    if (GridConti->Tag != 0)
+        return;
+    GridConti->SQLIniziale = QueryConti.sql();
+    GridConti->CaricaAspettoGriglia();
+}
+
+void TVrunPNotaForm::QueryContiBeforeClose()
+{
+    if (GridConti->Tag == 0 && QueryConti.active() && !GridConti->AzzeramentoAspetto)
+        GridConti->SalvaAspettoGriglia();
+}
+
+void TVrunPNotaForm::QueryPNotaBeforeOpen()
+{
+    if (GridPNota->Tag != 0)
+        return;
+    // The account code is a value: quoted, so a code with an apostrophe
+    // still reads its own journal.
+    QueryPNota.sql() = {QStringLiteral("SELECT ID, CONTO, DATA, DESCRIZIONE, cast(ENTRATA as decimal(15,2)) ENTRATA, USCITA, PROGRESSIVO FROM VRUNPNOTA WHERE CONTO='")
+                        + db::sqlEscape(ContoCorrente) + QLatin1Char('\'')};
+    GridPNota->SQLIniziale = QueryPNota.sql();
+    GridPNota->CaricaAspettoGriglia();
+}
+
+void TVrunPNotaForm::QueryPNotaBeforeClose()
+{
+    if (GridPNota->Tag == 0 && QueryPNota.active() && !GridPNota->AzzeramentoAspetto)
+        GridPNota->SalvaAspettoGriglia();
+}
+
+void TVrunPNotaForm::QueryPNotaAfterOpen()
+{
+    for (const char* name : {"ENTRATA", "USCITA", "PROGRESSIVO"}) {
+        if (db::Field* field = QueryPNota.findField(QLatin1String(name))) {
+            field->setDisplayFormat(QStringLiteral(",0.00"));
+            field->setEditFormat(QStringLiteral("0.##"));
+        }
+    }
+}
+
+void TVrunPNotaForm::formKeyUp(int& key, Qt::KeyboardModifiers)
+{
+    int posizione = -1;
+    switch (key) {
+    case Qt::Key_F5: posizione = 0; break;
+    case Qt::Key_F6: posizione = 1; break;
+    case Qt::Key_F8: posizione = 3; break;
+    case Qt::Key_F9: posizione = 4; break;
+    default: return;
+    }
+    for (grid::TZEVAzaz* grid : {GridConti, GridPNota}) {
+        if (!grid->hasFocus())
+            continue;
+        const QList<QAction*> items = grid->menu()->actions();
+        if (posizione < items.size()) {
+            grid->aggiornaMenu();
+            if (items[posizione]->isEnabled())
+                items[posizione]->trigger();
+        }
+    }
+}
+
+void TVrunPNotaForm::chiudiDati()
+{
+    // Closing saves the grids' layouts; then nothing may keep pointing at
+    // the environment's connections.
+    for (db::Query* query : {&QueryPNota, &QueryConti, &QueryAux1, &QueryAux2}) {
+        try {
+            query->close();
+        } catch (const std::exception& error) {
+            ui::showException(error);
+        }
+        query->setTransaction(nullptr);
+        query->setDatabase(nullptr);
+    }
+}
+
+} // namespace cashbook

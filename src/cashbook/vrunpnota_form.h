@@ -1,0 +1,78 @@
+#pragma once
+// The cash journal: the company's cash accounts and, for the chosen
+// account, its journal of movements with the running balance.
+#include "cashbook/module_window.h"
+#include "db/query.h"
+#include "ui/data_source.h"
+
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QTabWidget;
+class QWidget;
+
+namespace grid { class TZEVAzaz; }
+
+namespace cashbook {
+
+class TVrunPNotaEdit1Frame;
+class TVrunPNotaEdit2Frame;
+
+class TVrunPNotaForm : public ModuleWindow {
+    Q_OBJECT
+public:
+    TVrunPNotaForm(QWidget* owner, CellaAmbiente* ambiente);
+    ~TVrunPNotaForm() override;
+
+    // 0 browse, 1 new movement, 2 edit movement.
+    int ModoEdit = 0;
+    QString ContoCorrente;
+
+    QTabWidget* PageControlmain = nullptr;
+    QWidget* TabSheetConti = nullptr;
+    QWidget* TabSheetPNota = nullptr;
+    grid::TZEVAzaz* GridConti = nullptr;
+    QPushButton* ButtonGestisciConto = nullptr;
+    QPushButton* ButtonClose = nullptr;
+    QLabel* LabelCurrConto = nullptr;
+    grid::TZEVAzaz* GridPNota = nullptr;
+    QStackedWidget* NotebookPNota = nullptr;
+    TVrunPNotaEdit1Frame* VrunPNotaEdit1Frame1;
+    TVrunPNotaEdit2Frame* VrunPNotaEdit2Frame1;
+    ui::DataSource* DataSourceConti = nullptr;
+    ui::DataSource* DataSourcePNota = nullptr;
+    db::Query QueryAux1;
+    db::Query QueryAux2;
+    db::Query QueryConti;
+    db::Query QueryPNota;
+
+    void SettaggioInterfaccia(int modo);
+    QString ValoreTabX(const QString& nome, bool perUtente);
+    // Day/month/year as year-month-day; empty with fewer than three parts.
+    static QString ReturnSQLDate(const QString& data);
+
+    // Handlers, public so automation and tests can drive them as a user would.
+    void ButtonGestisciContoClick();
+    void GridContiDblClick();
+    void ButtonCloseClick();
+    void VrunPNotaEdit1Frame1ButtonChiudiClick();
+    // The user may not change page through the tabs.
+    bool PageControlmainChanging() const { return false; }
+
+protected:
+    void formKeyUp(int& key, Qt::KeyboardModifiers modifiers) override;
+    void chiudiDati() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Inizializzazione();
+    void creaComponenti();
+    void QueryContiBeforeOpen();
+    void QueryContiBeforeClose();
+    void QueryPNotaBeforeOpen();
+    void QueryPNotaBeforeClose();
+    void QueryPNotaAfterOpen();
+    void mostraPagina(QWidget* page);
+};
+
+} // namespace cashbook

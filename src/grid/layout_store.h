@@ -1,0 +1,42 @@
+#pragma once
+// A grid's stored column layout in the layout table (normally STOASP1):
+// one row per column of a grid identity (situation, user, project).
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+namespace db { class Database; }
+
+namespace grid {
+
+struct GridIdentity {
+    int situazione = 0;
+    int utente = 0;
+    int progetto = 0;
+};
+
+struct LayoutRow {
+    QString origine;       // upper-case TABLE.FIELD
+    QString nomeCampo;     // upper-case field name
+    QString nomeColonna;   // title caption
+    int posizione = 0;
+    int larghezza = 0;
+    QVariant ordinamento;  // null, or the stored text/number
+    qint64 coloreColonna = 0;
+    int visibile = 1;
+};
+
+// The three lines that select a grid identity's rows, after the FROM line.
+QStringList righeIdentita(const GridIdentity& id);
+
+// Reads the identity's rows, in stored order or ordered by Posizione, on a
+// transaction and query of their own. Database errors reach the caller.
+QList<LayoutRow> leggiAspetto(db::Database& database, const QString& tabella, const GridIdentity& id,
+                              bool ordinaPerPosizione);
+
+// Replaces the identity's rows with `rows` and commits. Database errors
+// reach the caller and nothing is committed then.
+void riscriviAspetto(db::Database& database, const QString& tabella, const GridIdentity& id,
+                     const QList<LayoutRow>& rows);
+
+} // namespace grid

@@ -1,0 +1,536 @@
+#include "grid/zevazaz.h"
+
+#include "db/database.h"
+#include "db/error.h"
+#include "db/memory_data.h"
+#include "db/query.h"
+#include "db/table.h"
+#include "db/transaction.h"
+#include "grid/sql_table_name.h"
+#include "ui/data_source.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTimer>
+
+namespace grid {
+
+namespace {
+
+const char* const kCaptions[6] = {"Ricerca su campo Corrente", "Annulla ricerca", "Ricerca su chiave ",
+                                  "Query", "Dimezza larghezza colonna", "Personalizza Griglia"};
+const char* const kItemNames[6] = {"RicercaCampoCorrente", "AnnullaRicerca", "RicercaChiave",
+                                   "Query", "DimezzaLarghezzaColonna", "PersonalizzaGriglia"};
+const int kShortcuts[6] = {Qt::Key_F5, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8, Qt::Key_F9, 0};
+
+// The kind of a data set, by its exact class: -1 for any other class.
+int tipoDi(const db::DataSet* dataSet)
+{
+    const QLatin1String name(dataSet->metaObject()->className());
+    if (name == QLatin1String("db::Query"))
+        return 0;
+    if (name == QLatin1String("db::Table"))
+        return 1;
+    if (name == QLatin1String("db::MemoryData"))
+        return 2;
+    return -1;
+}
+
+} // namespace
+
+TZEVAzaz::TZEVAzaz(QWidget* parent, QMenu* hostMenu)
+    : ui::DBGrid(parent)
+{
+    timer_ = new QTimer(this);
+    timer_->setObjectName(QStringLiteral("TimerRicerca"));
+    timer_->setInterval(1000);
+    Loaded(hostMenu);
+}
+
+TZEVAzaz::~TZEVAzaz()
+{
+    restituisciGestori();
+}
+
+void TZEVAzaz::Loaded(QMenu* hostMenu)
+{
+    if (hostMenu) {
+        menu_ = hostMenu;
+        menu_->addSeparator()->setText(QStringLiteral("-"));
+    } else {
+        ownMenu_ = new QMenu(this);
+        ownMenu_->setObjectName(QStringLiteral("MenuGriglia"));
+        menu_ = ownMenu_;
+    }
+    connect(menu_, &QMenu::aboutToShow, this, &TZEVAzaz::menuPopup);
+    for (int i = 0; i < 6; ++i) {
+        QAction* item = menu_->addAction(QString::fromUtf8(kCaptions[i]));
+        item->setObjectName(QString::fromLatin1(kItemNames[i]));
+        if (kShortcuts[i])
+            item->setShortcut(QKeySequence(kShortcuts[i]));
+        item->setShortcutVisibleInContextMenu(true);
+        items_[i] = item;
+    }
+    items_[2]->setVisible(false);
+    items_[2]->setEnabled(false);
+    connect(items_[4], &QAction::triggered, this, &TZEVAzaz::dimezzaLarghezza);
+    setPopupMenu(menu_);
+    sort_.reset();
+    setReadOnly(true);
+}
+
+// --- menu ------------------------------------------------------------------------------
+
+void TZEVAzaz::menuPopup()
+{
+    if (OnPopupHost)
+        OnPopupHost();
+    aggiornaMenu();
+}
+
+void TZEVAzaz::aggiornaMenu()
+{
+    db::DataSet* shown = dataSource() ? dataSource()->dataSet() : nullptr;
+    const bool attivo = shown && shown->active();
+    const QList<QAction*> actions = menu_->actions();
+    for (int i = qMax(0, int(actions.size()) - 5); i < actions.size(); ++i)
+        actions[i]->setEnabled(attivo);
+    for (QAction* action : actions) {
+        if (!AbilitaRicercaCampo && action->text() == QLatin1String("Ricerca su campo Corrente"))
+            action->setEnabled(false);
+        if (action->text() == QLatin1String("Query")) {
+            const bool senzaTabella = TabellaPrincipale.isEmpty()
+                                      && (TipoTabella == 2 || (TipoTabella == 0 && tabellaDaSQL(SQLIniziale).isEmpty()));
+            if (senzaTabella)
+                action->setEnabled(false);
+        }
+    }
+}
+
+void TZEVAzaz::dimezzaLarghezza()
+{
+    if (ui::GridColumn* col = column(selectedIndex()))
+        col->setWidth(col->width() / 2);
+}
+
+// --- binding -----------------------------------------------------------------------------
+
+void TZEVAzaz::restituisciGestori()
+{
+    if (sorgente_ && agganciato_) {
+        sorgente_->afterOpen = afterOpenPrecedente_;
+        sorgente_->beforeOpen = beforeOpenPrecedente_;
+    }
+    agganciato_ = false;
+    afterOpenPrecedente_ = nullptr;
+    beforeOpenPrecedente_ = nullptr;
+}
+
+void TZEVAzaz::setSorgenteDati(db::DataSet* dataSet)
+{
+    db::DataSet* nuovo = dataSet ? dataSet : sorgente_.data();
+    restituisciGestori();
+    sorgente_ = nuovo;
+    if (!nuovo)
+        return;
+
+    const int tipo = tipoDi(nuovo);
+    if (tipo >= 0) {
+        TipoTabella = tipo;
+        afterOpenPrecedente_ = nuovo->afterOpen;
+        beforeOpenPrecedente_ = nuovo->beforeOpen;
+        nuovo->afterOpen = [this](db::DataSet& ds) { afterOpen(ds); };
+        nuovo->beforeOpen = [this](db::DataSet& ds) { beforeOpen(ds); };
+        agganciato_ = true;
+    }
+
+    if (TabellaAspettoGriglia.isEmpty())
+        TabellaAspettoGriglia = QStringLiteral("STOASP1");
+    if (TabellaPosizioneFinestre.isEmpty())
+        TabellaPosizioneFinestre = QStringLiteral("STOPOS1");
+    if (TabellaAspettoGriglie.isEmpty())
+        TabellaAspettoGriglie = QStringLiteral("SETGRID");
+    leggiImpostazioni();
+}
+
+db::Database* TZEVAzaz::databaseImpostazioni() const
+{
+    if (DatabaseImpostazioni)
+        return DatabaseImpostazioni;
+    if (!sorgente_)
+        return nullptr;
+    if (TipoTabella == 0)
+        if (auto* query = qobject_cast<db::Query*>(sorgente_))
+            return query->database();
+    if (TipoTabella == 1)
+        if (auto* table = qobject_cast<db::Table*>(sorgente_))
+            return table->database();
+    return nullptr;
+}
+
+void TZEVAzaz::leggiImpostazioni()
+{
+    // A connection that never opened has no settings to give.
+    if (db::Database* database = databaseImpostazioni(); database && database->connected())
+        settings_ = leggiSetGrid(*database, TabellaAspettoGriglie, Utente, CodiceProgetto);
+}
+
+QStringList TZEVAzaz::campiIndicizzati() const
+{
+    QStringList campi;
+    for (QString entry : CampiIndicizzati.split(QLatin1Char(';'))) {
+        entry.remove(QLatin1Char(' '));
+        if (entry.isEmpty())
+            break;
+        campi << entry;
+    }
+    return campi;
+}
+
+void TZEVAzaz::ricostruisciIndicizzati()
+{
+    auto* table = qobject_cast<db::Table*>(sorgente_);
+    if (!table)
+        return;
+    table->updateIndexDefs();
+    QStringList campi;
+    for (const db::IndexDef& index : table->indexDefs())
+        campi << index.fields;
+    CampiIndicizzati = campi.join(QLatin1Char(';'));
+}
+
+void TZEVAzaz::selezionaCampoRicerca()
+{
+    if (campoRicerca.isEmpty())
+        return;
+    if (ui::GridColumn* col = findColumn(campoRicerca))
+        setSelectedIndex(col->index());
+}
+
+void TZEVAzaz::afterOpen(db::DataSet& dataSet)
+{
+    if (afterOpenPrecedente_)
+        afterOpenPrecedente_(dataSet);
+    if (TipoTabella == 0 || TipoTabella == 1) {
+        CaricaAspettoGriglia();
+        selezionaCampoRicerca();
+    } else if (TipoTabella == 2) {
+        selezionaCampoRicerca();
+    }
+    if (TipoTabella == 1)
+        ricostruisciIndicizzati();
+    if (TipoTabella == 0 || TipoTabella == 1) {
+        coloraIndicizzati();
+        coloraOrdinamento();
+    }
+}
+
+// --- titles ---------------------------------------------------------------------------------
+
+void TZEVAzaz::coloraIndicizzati()
+{
+    const QStringList campi = campiIndicizzati();
+    for (int i = 0; i < columnCount(); ++i) {
+        ui::GridColumn* col = column(i);
+        for (const QString& campo : campi)
+            if (col->fieldName().toUpper() == campo.toUpper())
+                col->setTitleColor(settings_.coloreCampiIndicizzati);
+    }
+}
+
+void TZEVAzaz::coloraOrdinamento()
+{
+    if (sort_.modo == 1) {
+        if (sort_.singola.colonna >= 0 && sort_.singola.colonna < columnCount())
+            column(sort_.singola.colonna)->setTitleColor(settings_.coloreCampoOrdinamento);
+    } else if (sort_.modo == 2) {
+        for (int k = 0; k < sort_.chiavi.size(); ++k) {
+            const int colonna = sort_.chiavi[k].colonna;
+            if (colonna < 0 || colonna >= columnCount())
+                continue;
+            column(colonna)->setTitleColor(k == 0 ? settings_.coloreCampoOrdinamento
+                                                  : k == 1 ? kColoreSecondaChiave : kColoreAltreChiavi);
+        }
+    }
+}
+
+void TZEVAzaz::coloraTitoli()
+{
+    resetTitleColors();
+    if (TipoTabella == 0 || TipoTabella == 1)
+        coloraIndicizzati();
+    coloraOrdinamento();
+}
+
+// --- layout -----------------------------------------------------------------------------------
+
+void TZEVAzaz::CaricaAspettoGriglia()
+{
+    if (!dataSource() || !sorgente_)
+        return;
+    if (!sorgente_->active()) {
+        if (TipoTabella == 0)
+            if (auto* query = qobject_cast<db::Query*>(sorgente_))
+                query->sql() << CondizioneRicerca;
+        return;
+    }
+    if (TipoTabella == 1 && sort_.modo == 1 && !sort_.singola.campo.isEmpty() && !dialogoRicercaAperto)
+        if (auto* table = qobject_cast<db::Table*>(sorgente_))
+            table->setIndexFieldNames(sort_.singola.campo);
+
+    db::Database* database = databaseImpostazioni();
+    if (database) {
+        const QList<LayoutRow> rows = leggiAspetto(*database, TabellaAspettoGriglia, identita(), false);
+        for (const LayoutRow& row : rows) {
+            try {
+                db::Field* field = sorgente_->fieldByName(row.nomeCampo);
+                if (row.posizione < 0 || row.posizione >= sorgente_->fieldCount())
+                    continue;
+                sorgente_->moveField(field, row.posizione);
+            } catch (const db::Error&) {
+                // A field the data set no longer has: the other rows still apply.
+            }
+        }
+        syncColumns();
+        for (const LayoutRow& row : rows) {
+            // A row of a field the data set no longer has would dress
+            // another column in its caption: it is skipped here too.
+            ui::GridColumn* col = column(row.posizione);
+            if (!col || !sorgente_->findField(row.nomeCampo))
+                continue;
+            col->setWidth(row.larghezza);
+            col->setTitle(row.nomeColonna);
+            if (row.coloreColonna != 0)
+                col->setColor(row.coloreColonna);
+            col->setVisible(row.visibile != 0);
+        }
+    }
+
+    if (sort_.modo == 1 && !sort_.singola.campo.isEmpty()) {
+        if (TipoTabella == 2)
+            if (auto* memory = qobject_cast<db::MemoryData*>(sorgente_))
+                memory->sortOnFields(sort_.singola.campo, true, sort_.singola.direzione != kAscending);
+        if (sort_.singola.colonna >= 0 && sort_.singola.colonna < columnCount())
+            column(sort_.singola.colonna)->setTitleColor(settings_.coloreCampoOrdinamento);
+    }
+    if (TipoTabella == 1) {
+        ricostruisciIndicizzati();
+        coloraIndicizzati();
+        coloraOrdinamento();
+    }
+}
+
+bool TZEVAzaz::sortChanged(const QList<LayoutRow>& rows) const
+{
+    if (sort_.modo == 1) {
+        for (const LayoutRow& row : rows)
+            if (row.nomeCampo.toUpper() == sort_.singola.campo)
+                return row.ordinamento.isNull() || !row.ordinamento.isValid()
+                       || row.ordinamento.toInt() != sort_.singola.direzione;
+    } else if (sort_.modo == 2) {
+        for (int k = 0; k < sort_.chiavi.size(); ++k)
+            for (const LayoutRow& row : rows)
+                if (row.nomeCampo.toUpper() == sort_.chiavi[k].campo.toUpper()
+                    && (!row.ordinamento.isValid() || row.ordinamento.isNull()
+                        || row.ordinamento.toString() != ordinamentoChiave(k, sort_.chiavi[k].direzione)))
+                    return true;
+    }
+    return false;
+}
+
+void TZEVAzaz::SalvaAspettoGriglia()
+{
+    if (!dataSource() || !dataSource()->dataSet() || !dataSource()->dataSet()->active())
+        return;
+    db::Database* database = databaseImpostazioni();
+    if (!database)
+        return;
+    db::DataSet* dataSet = dataSource()->dataSet();
+    syncColumns();
+    const QList<LayoutRow> rows = leggiAspetto(*database, TabellaAspettoGriglia, identita(), true);
+
+    bool changed = rows.size() != dataSet->fieldCount();
+    for (int i = 0; !changed && i < rows.size(); ++i) {
+        const ui::GridColumn* col = column(i);
+        changed = !col || rows[i].nomeCampo != dataSet->field(i)->fieldName().toUpper() || rows[i].posizione != i
+                  || rows[i].larghezza != col->width();
+    }
+    if (!changed)
+        changed = sortChanged(rows);
+    if (!changed)
+        return;
+
+    QList<LayoutRow> nuove;
+    for (int i = 0; i < dataSet->fieldCount(); ++i) {
+        const db::Field* field = dataSet->field(i);
+        const ui::GridColumn* col = column(i);
+        LayoutRow row;
+        row.nomeCampo = field->fieldName().toUpper();
+        row.origine = field->origin().toUpper();
+        row.posizione = i;
+        row.larghezza = col ? col->width() : 0;
+        row.nomeColonna = col ? col->title() : field->displayLabel();
+        row.coloreColonna = col && col->colorAssigned() ? col->color() : 0;
+        row.visibile = col && !col->visible() ? 0 : 1;
+        if (sort_.modo == 1 && row.nomeCampo == sort_.singola.campo && !sort_.singola.campo.isEmpty()) {
+            row.ordinamento = sort_.singola.direzione;
+        } else if (sort_.modo == 2) {
+            for (int k = 0; k < sort_.chiavi.size(); ++k) {
+                if (sort_.chiavi[k].campo.toUpper() == row.nomeCampo) {
+                    row.ordinamento = ordinamentoChiave(k, sort_.chiavi[k].direzione);
+                    break;
+                }
+            }
+        }
+        nuove << row;
+    }
+    riscriviAspetto(*database, TabellaAspettoGriglia, identita(), nuove);
+}
+
+// --- order of a query source --------------------------------------------------------------------
+
+QString TZEVAzaz::espressioneDa(const QString& campo, const QString& origine) const
+{
+    const int i = CampiPersonalizzati.indexOf(campo.toUpper());
+    if (i >= 0 && i < CampiPersonalizzatiDecodifica.size())
+        return CampiPersonalizzatiDecodifica[i];
+    return origine.isEmpty() ? campo : origine;
+}
+
+void TZEVAzaz::leggiOrdinamento()
+{
+    db::Database* database = databaseImpostazioni();
+    if (!database)
+        return;
+    const GridIdentity id = identita();
+    db::Transaction transaction(database);
+    db::Query query;
+    query.setDatabase(database);
+    query.setTransaction(&transaction);
+    const QStringList base = QStringList{QStringLiteral("SELECT * FROM \"%1\"").arg(TabellaAspettoGriglia)} + righeIdentita(id);
+
+    if (sort_.modo == 0) {
+        query.sql() = base + QStringList{QStringLiteral("AND (Ordinamento IS NOT NULL)"),
+                                         QStringLiteral("AND (ABS(Ordinamento)>'2')")};
+        query.open();
+        sort_.modo = query.isEmpty() ? 1 : 2;
+        query.close();
+    }
+    if (sort_.modo == 1) {
+        query.sql() = base + QStringList{QStringLiteral("AND (Ordinamento IS NOT NULL)")};
+        query.open();
+        query.first();
+        if (query.eof()) {
+            sort_.singola = SortKey();
+        } else if (query.fieldByName(QStringLiteral("Ordinamento"))->asInteger() != 0) {
+            sort_.singola.direzione = query.fieldByName(QStringLiteral("Ordinamento"))->asInteger();
+            sort_.singola.campo = query.fieldByName(QStringLiteral("NomeCampo"))->asString();
+            sort_.singola.espressione = espressioneDa(sort_.singola.campo, query.fieldByName(QStringLiteral("Origine"))->asString());
+            sort_.singola.colonna = query.fieldByName(QStringLiteral("Posizione"))->asInteger();
+        }
+    } else {
+        query.sql() = QStringList{QStringLiteral("SELECT ABS(Ordinamento) AS ORD,Ordinamento,NomeCampo,Origine,Posizione FROM \"%1\"")
+                                      .arg(TabellaAspettoGriglia)}
+                      + righeIdentita(id) + QStringList{QStringLiteral("AND (Ordinamento IS NOT NULL) ORDER BY ORD")};
+        query.open();
+        query.fetchAll();
+        sort_.chiavi.clear();
+        for (query.first(); !query.eof(); query.next()) {
+            const int ordinamento = query.fieldByName(QStringLiteral("Ordinamento"))->asInteger();
+            if (ordinamento == 0)
+                continue;
+            SortKey key;
+            key.direzione = ordinamento < 1 ? kDescending : kAscending;
+            key.campo = query.fieldByName(QStringLiteral("NomeCampo"))->asString();
+            key.espressione = espressioneDa(key.campo, query.fieldByName(QStringLiteral("Origine"))->asString());
+            key.colonna = query.fieldByName(QStringLiteral("Posizione"))->asInteger();
+            sort_.chiavi << key;
+        }
+    }
+    query.close();
+    if (transaction.inTransaction())
+        transaction.commit();
+}
+
+QStringList TZEVAzaz::ordinaPerChiave(db::DataSet& dataSet)
+{
+    auto* query = qobject_cast<db::Query*>(&dataSet);
+    if (!query || !query->database())
+        return {};
+    const bool singola = sort_.modo == 1 && !sort_.singola.campo.isEmpty();
+    const bool chiavi = sort_.modo == 2 && !sort_.chiavi.isEmpty();
+    if (singola || chiavi) {
+        // Only keys the base query can order by: an origin of one of its
+        // fields, or a computed field the host listed.
+        QStringList origini;
+        {
+            db::Transaction transaction(query->database());
+            db::Query probe;
+            probe.setDatabase(query->database());
+            probe.setTransaction(&transaction);
+            probe.sql() = SQLIniziale;
+            probe.open();
+            for (int i = 0; i < probe.fieldCount(); ++i)
+                origini << probe.field(i)->origin();
+            probe.close();
+            if (transaction.inTransaction())
+                transaction.commit();
+        }
+        auto usabile = [&](const SortKey& key) {
+            return CampiPersonalizzati.contains(key.campo.toUpper()) || origini.contains(key.espressione);
+        };
+        QStringList righe;
+        if (singola) {
+            if (usabile(sort_.singola))
+                righe << QStringLiteral("ORDER BY ") + sort_.singola.espressione
+                             + (sort_.singola.direzione == kDescending ? QStringLiteral(" DESC") : QString());
+        } else {
+            for (int k = 0; k < sort_.chiavi.size(); ++k) {
+                const SortKey& key = sort_.chiavi[k];
+                if (!usabile(key))
+                    continue;
+                righe << (righe.isEmpty() ? QStringLiteral("ORDER BY ") : QStringLiteral(",")) + key.espressione
+                             + (key.direzione == kDescending ? QStringLiteral(" DESC") : QString());
+            }
+        }
+        return righe;
+    }
+    if (dialogoRicercaAperto)
+        return {};
+
+    db::Transaction transaction(query->database());
+    db::Query pk;
+    pk.setDatabase(query->database());
+    pk.setTransaction(&transaction);
+    pk.sql() = {QStringLiteral("SELECT B.RDB$FIELD_NAME"),
+                QStringLiteral("FROM RDB$RELATION_CONSTRAINTS A LEFT JOIN"),
+                QStringLiteral("RDB$INDEX_SEGMENTS B ON"),
+                QStringLiteral("(A.RDB$INDEX_NAME=B.RDB$INDEX_NAME)"),
+                QStringLiteral("WHERE (A.RDB$RELATION_NAME='%1')").arg(TabellaPrincipale),
+                QStringLiteral("AND(A.RDB$CONSTRAINT_TYPE='PRIMARY KEY')"),
+                QStringLiteral("ORDER BY B.RDB$FIELD_POSITION")};
+    pk.open();
+    pk.fetchAll();
+    QStringList campi;
+    for (pk.first(); !pk.eof(); pk.next())
+        campi << TabellaPrincipale + QLatin1Char('.') + pk.field(0)->asString().remove(QLatin1Char(' '));
+    pk.close();
+    if (transaction.inTransaction())
+        transaction.commit();
+    if (campi.isEmpty())
+        return {};
+    return {QStringLiteral("ORDER BY ") + campi.join(QLatin1Char(','))};
+}
+
+void TZEVAzaz::beforeOpen(db::DataSet& dataSet)
+{
+    if (beforeOpenPrecedente_)
+        beforeOpenPrecedente_(dataSet);
+    leggiOrdinamento();
+    if (TipoTabella != 0 || !OrderBy || dialogoRicercaAperto)
+        return;
+    if (auto* query = qobject_cast<db::Query*>(&dataSet))
+        query->sql() << ordinaPerChiave(dataSet);
+}
+
+} // namespace grid

@@ -1,0 +1,129 @@
+#pragma once
+// The data grid every list of the module uses: a read-only data-aware grid
+// bound to a query, a table or memory data, with a per-user column layout
+// kept in the layout table, colours and switches from the settings table,
+// and a context menu with search, sort, personalisation and the query tool.
+#include "db/dataset.h"
+#include "grid/grid_settings.h"
+#include "grid/layout_store.h"
+#include "grid/sort_state.h"
+#include "ui/db_grid.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+
+class QAction;
+class QMenu;
+class QTimer;
+
+namespace db { class Database; }
+
+namespace grid {
+
+class TZEVAzaz : public ui::DBGrid {
+    Q_OBJECT
+public:
+    // hostMenu: the host's context menu, which gets the grid's items after a
+    // separator; without one the grid uses a menu of its own.
+    explicit TZEVAzaz(QWidget* parent = nullptr, QMenu* hostMenu = nullptr);
+    ~TZEVAzaz() override;
+
+    // --- published properties -----------------------------------------------------
+    QStringList SQLIniziale;
+    bool TabellaPiccola = false;
+    QString TabellaAspettoGriglia = QStringLiteral("STOASP1");
+    db::Database* DatabaseImpostazioni = nullptr;
+    int Situazione = 0;
+    int Utente = 0;
+    int TipoTabella = 0;
+    int CodiceProgetto = 0;
+    QString TabellaPosizioneFinestre = QStringLiteral("STOPOS1");
+    QString TabellaAspettoGriglie = QStringLiteral("SETGRID");
+    qint64 ColoreRecordSelezionato() const { return settings_.coloreRecordSelezionato; }
+    QString CampiIndicizzati;
+    db::DataSet* SorgenteDati() const { return sorgente_; }
+    void setSorgenteDati(db::DataSet* dataSet);
+    bool OrderBy = true;
+    std::function<void(TZEVAzaz&)> OnInizioRicerca;
+    std::function<void(TZEVAzaz&)> OnFineRicerca;
+    QPointer<db::DataSet> TabellaAppoggio;
+    QStringList CampiPersonalizzati;
+    QStringList CampiPersonalizzatiDecodifica;
+
+    // --- public fields the host sets ---------------------------------------------
+    QString TabellaPrincipale;
+    QString DirectoryBin;
+    QString FileIni;
+    QString Ditta;
+    QString DirectoryLavoro;
+    bool AbilitaRicercaCampo = true;
+    bool AzzeramentoAspetto = false;
+    int Tag = 0;
+
+    // --- operations -------------------------------------------------------------------
+    void SalvaAspettoGriglia();
+    void CaricaAspettoGriglia();
+
+    // The context menu (own or host's) and the grid's items in it.
+    QMenu* menu() const { return menu_; }
+    QAction* itemRicercaCampo() const { return items_[0]; }
+    QAction* itemAnnullaRicerca() const { return items_[1]; }
+    QAction* itemRicercaChiave() const { return items_[2]; }
+    QAction* itemQuery() const { return items_[3]; }
+    QAction* itemDimezza() const { return items_[4]; }
+    QAction* itemPersonalizza() const { return items_[5]; }
+    // The host menu's own on-popup handler, called first on every popup.
+    std::function<void()> OnPopupHost;
+    // Runs the popup rules now (as when the menu is about to show).
+    void aggiornaMenu();
+
+    // --- state other parts of the grid share -------------------------------------------
+    const GridSettings& settings() const { return settings_; }
+    SortState& ordinamento() { return sort_; }
+    // The active search condition (a WHERE/AND line, or empty).
+    QString CondizioneRicerca;
+    // The field of the active search (empty when none) and whether its
+    // dialog is open.
+    QString campoRicerca;
+    bool dialogoRicercaAperto = false;
+    QTimer* timerRicerca() const { return timer_; }
+
+    // The settings database: DatabaseImpostazioni, else the source's database.
+    db::Database* databaseImpostazioni() const;
+    GridIdentity identita() const { return {Situazione, Utente, CodiceProgetto}; }
+    // The entries of CampiIndicizzati (blanks removed, up to the first empty one).
+    QStringList campiIndicizzati() const;
+    // Default title colours, then indexed and sort titles.
+    void coloraTitoli();
+
+private:
+    void Loaded(QMenu* hostMenu);
+    void menuPopup();
+    void dimezzaLarghezza();
+    void afterOpen(db::DataSet& dataSet);
+    void beforeOpen(db::DataSet& dataSet);
+    void restituisciGestori();
+    void leggiImpostazioni();
+    void selezionaCampoRicerca();
+    void ricostruisciIndicizzati();
+    void coloraIndicizzati();
+    void coloraOrdinamento();
+    bool sortChanged(const QList<LayoutRow>& rows) const;
+    QString espressioneDa(const QString& campo, const QString& origine) const;
+    void leggiOrdinamento();
+    QStringList ordinaPerChiave(db::DataSet& dataSet);
+
+    QPointer<db::DataSet> sorgente_;
+    db::DataSet::Handler afterOpenPrecedente_;
+    db::DataSet::Handler beforeOpenPrecedente_;
+    bool agganciato_ = false;  // the source runs our open handlers
+    GridSettings settings_;
+    SortState sort_;
+    QMenu* menu_ = nullptr;
+    QMenu* ownMenu_ = nullptr;
+    QAction* items_[6] = {};
+    QTimer* timer_ = nullptr;
+};
+
+} // namespace grid
