@@ -2,15 +2,20 @@
 //
 //   vrunda-host init [--demo] [--archive NAME]   prepare the host folder
 //   vrunda-host [--user N] [cassa|impostazioni]  open a window of the module
+//               [--script FILE [--timeout MS]]   and drive it with a script
 #include "db/error.h"
 #include "host_setup.h"
 #include "os/host_folder.h"
 #include "os/library.h"
+#include "script.h"
+#include "script_runner.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
 #include <QTextStream>
 #include <cstdint>
+#include <optional>
 
 namespace {
 
@@ -35,9 +40,60 @@ int runInit(const QStringList& args)
     }
 }
 
-int runWindow(int user, const QString& window)
+using Show = int32_t (*)(int32_t, int32_t);
+
+// The script's steps, or nothing after saying why there are none.
+std::optional<std::vector<host::ScriptStep>> readScript(const QString& path)
 {
-    using Show = int32_t (*)(int32_t, int32_t);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        QTextStream(stderr) << "Script non leggibile: " << path << ": " << file.errorString() << Qt::endl;
+        return std::nullopt;
+    }
+    host::ParsedScript parsed = host::parseScript(QString::fromUtf8(file.readAll()));
+    if (parsed.error) {
+        QTextStream(stderr) << path << " " << host::describeFailure(*parsed.error) << Qt::endl;
+        return std::nullopt;
+    }
+    return std::move(parsed.steps);
+}
+
+// Opens the window with the script already running, so that it also drives
+// a window the export shows modally. The script decides when the run ends.
+int runScripted(Show show, int user, int windowId, const QString& path,
+                std::vector<host::ScriptStep> steps, host::ScriptOptions options)
+{
+    qApp->setQuitOnLastWindowClosed(false);
+    host::ScriptRunner runner(std::move(steps), options);
+    QObject::connect(&runner, &host::ScriptRunner::finished, [&runner, &path] {
+        if (runner.failure())
+            QTextStream(stderr) << path << " " << host::describeFailure(*runner.failure()) << Qt::endl;
+        else
+            QTextStream(stdout) << "Script completato: " << path << Qt::endl;
+        // Ends every running loop, modal ones too, so that a box a closing
+        // window still shows returns at once.
+        QCoreApplication::exit(runner.failure() ? 1 : 0);
+        host::closeOpenWindows();
+    });
+    runner.start();
+    show(user, windowId);
+    if (!runner.isFinished())
+        qApp->exec();
+    if (!runner.isFinished()) {
+        QTextStream(stderr) << path << ": l'applicazione è terminata prima della fine dello script" << Qt::endl;
+        return 1;
+    }
+    return runner.failure() ? 1 : 0;
+}
+
+int runWindow(int user, const QString& window, const QString& scriptPath, host::ScriptOptions options)
+{
+    std::optional<std::vector<host::ScriptStep>> steps;
+    if (!scriptPath.isEmpty()) {
+        steps = readScript(scriptPath);
+        if (!steps)
+            return 2;
+    }
     os::Library module;
     if (!module.load(QStringLiteral("vrunda"))) {
         QTextStream(stderr) << "Modulo non trovato: " << module.errorText() << Qt::endl;
@@ -55,6 +111,8 @@ int runWindow(int user, const QString& window)
     } catch (const std::exception& error) {
         QTextStream(stderr) << "Registro finestre non disponibile: " << QString::fromUtf8(error.what()) << Qt::endl;
     }
+    if (steps)
+        return runScripted(show, user, windowId, scriptPath, std::move(*steps), options);
     show(user, windowId);
     return qApp->exec();
 }
@@ -74,15 +132,25 @@ int main(int argc, char** argv)
 
     int user = 1;
     QString window = QStringLiteral("cassa");
+    QString scriptPath;
+    host::ScriptOptions options;
     for (int i = 0; i < args.size(); ++i) {
+        bool ok = true;
         if (args[i] == QLatin1String("--user") && i + 1 < args.size())
             user = args[++i].toInt();
         else if (args[i] == QLatin1String("cassa") || args[i] == QLatin1String("impostazioni"))
             window = args[i];
-        else {
-            QTextStream(stderr) << "Uso: vrunda-host init [--demo] [--archive NOME] | [--user N] [cassa|impostazioni]" << Qt::endl;
+        else if (args[i] == QLatin1String("--script") && i + 1 < args.size())
+            scriptPath = args[++i];
+        else if (args[i] == QLatin1String("--timeout") && i + 1 < args.size())
+            options.timeoutMs = args[++i].toInt(&ok);
+        else
+            ok = false;
+        if (!ok || options.timeoutMs <= 0) {
+            QTextStream(stderr) << "Uso: vrunda-host init [--demo] [--archive NOME]"
+                                   " | [--user N] [cassa|impostazioni] [--script FILE [--timeout MS]]" << Qt::endl;
             return 2;
         }
     }
-    return runWindow(user, window);
+    return runWindow(user, window, scriptPath, options);
 }

@@ -108,6 +108,7 @@ void TVrunPNotaForm::creaComponenti()
     connect(GridConti, &ui::DBGrid::cellDoubleClicked, this, &TVrunPNotaForm::GridContiDblClick);
     connect(VrunPNotaEdit1Frame1->ButtonChiudi, &QPushButton::clicked, this,
             &TVrunPNotaForm::VrunPNotaEdit1Frame1ButtonChiudiClick);
+    collegaModifica();
 
     GridConti->OnInizioRicerca = [](grid::TZEVAzaz& grid) { grid.Tag = 1; };
     GridConti->OnFineRicerca = [](grid::TZEVAzaz& grid) { grid.Tag = 0; };
@@ -246,8 +247,10 @@ void TVrunPNotaForm::VrunPNotaEdit1Frame1ButtonChiudiClick()
 
 void TVrunPNotaForm::SettaggioInterfaccia(int modo)
 {
-    if (modo != 0)
-        return;
+    if (modo == 1)
+        return modoNuovo();
+    if (modo == 2)
+        return modoModifica();
     ModoEdit = 0;
     GridPNota->setEnabled(true);
     NotebookPNota->setCurrentIndex(0);
@@ -328,6 +331,17 @@ void TVrunPNotaForm::formKeyUp(int& key, Qt::KeyboardModifiers)
 
 void TVrunPNotaForm::chiudiDati()
 {
+    // A new movement still in the edit frame goes as cancel would take it,
+    // and the balances recomputed since the last refresh are kept.
+    if (ModoEdit == 1)
+        annullaNuovo();
+    if (env().IBTransaction1.inTransaction()) {
+        try {
+            env().IBTransaction1.commitRetaining();
+        } catch (const std::exception& error) {
+            ui::showException(error);
+        }
+    }
     // Closing saves the grids' layouts; then nothing may keep pointing at
     // the environment's connections.
     for (db::Query* query : {&QueryPNota, &QueryConti, &QueryAux1, &QueryAux2}) {

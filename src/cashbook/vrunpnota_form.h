@@ -56,6 +56,13 @@ public:
     void GridContiDblClick();
     void ButtonCloseClick();
     void VrunPNotaEdit1Frame1ButtonChiudiClick();
+    void VrunPNotaEdit1Frame1ButtonNuovoClick() { SettaggioInterfaccia(1); }
+    void VrunPNotaEdit1Frame1ButtonEditXClick() { SettaggioInterfaccia(2); }
+    void VrunPNotaEdit1Frame1ButtonEliminaClick();
+    void VrunPNotaEdit2Frame1ButtonMemorizzaClick();
+    void VrunPNotaEdit2Frame1ButtonAnnulaClick();
+    // Recomputes the running balance of an account's open movements.
+    void CalcolaProressivi(const QString& conto);
     // The user may not change page through the tabs.
     bool PageControlmainChanging() const { return false; }
 
@@ -73,6 +80,12 @@ private:
     void QueryPNotaBeforeClose();
     void QueryPNotaAfterOpen();
     void mostraPagina(QWidget* page);
+    void collegaModifica();
+    void modoNuovo();
+    void modoModifica();
+    // A movement is an income or an expense: a filled amount disables the other.
+    void regolaImporti();
+    void annullaNuovo();
 };
 
 } // namespace cashbook

@@ -1,5 +1,6 @@
 #include "db/dataset.h"
 
+#include "db/edit_aborted.h"
 #include "db/error.h"
 #include "db/record_dropped.h"
 #include "db/value_convert.h"
@@ -489,21 +490,26 @@ void DataSet::insert()
     fire(afterScroll);
 }
 
-void DataSet::edit()
+bool DataSet::edit()
 {
     requireActive(*this);
     if (isEditing(state_))
-        return;
+        return true;
     requireModifiable(*this);
     if (!ensureRow(0) || current_ < 0) {
         insert();
-        return;
+        return true;
     }
-    fire(beforeEdit);
+    try {
+        fire(beforeEdit);
+    } catch (const EditAborted&) {
+        return false;
+    }
     editBuffer_ = recordAt(current_);
     oldRecord_ = editBuffer_;
     state_ = State::Edit;
     fire(afterEdit);
+    return true;
 }
 
 void DataSet::post()

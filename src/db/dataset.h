@@ -11,8 +11,9 @@
 namespace db {
 
 using Record = std::vector<QVariant>;
-// A record position; stays valid while the data set is open and no record
-// before it is deleted.
+// A record position among every fetched record, filtered out or not; stays
+// valid while the data set is open, no record before it is inserted or
+// deleted, and the records are not sorted or read again.
 using Bookmark = qint64;
 constexpr Bookmark kNoBookmark = -1;
 
@@ -102,7 +103,9 @@ public:
     virtual bool canModify() const { return false; }
     void append();
     void insert();
-    void edit();
+    // False when a beforeEdit handler refused the edit (EditAborted); the
+    // data set is then still browsing.
+    bool edit();
     void post();   // throws Error; the record stays in edit state on failure
     void cancel();
     void deleteRecord();

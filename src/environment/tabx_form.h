@@ -113,14 +113,78 @@ public:
                        const QString& nome, QAbstractButton* salva, bool& bookmarkValido);
 
     // --- record editing around a data set -------------------------------------
+    // A form that edits a table in place (a db::Query or db::Table whose first
+    // field is the integer key) keeps the data set, a bookmark with its
+    // validity flag, and a save button, and passes them to these calls. The
+    // button's "Tag" property is 1 while there are uncommitted changes, 0
+    // otherwise; its icon is FileRosso or FileVerde to match. Statements run
+    // on a query made for the call on the data set's database, in its default
+    // transaction; the data set's own transaction is the one committed and
+    // restarted. Database failures throw db::Error unless stated otherwise.
+
+    // Reads the committed state again: closes the data set, rolls back and
+    // restarts its transaction, reopens it and goes back to the bookmark when
+    // it is valid and still there. A table is put in its first index's order.
     void AggiornaTabella(db::DataSet* dataSet, db::Bookmark& bookmark, bool bookmarkValido);
+    // Posts a pending edit, keeps the current record as the bookmark (valid
+    // when the data set is open) and commits: the button shows saved. The
+    // hard commit closes the data set.
     void ChiudiTransazione(db::DataSet* dataSet, db::Bookmark& bookmark, QAbstractButton* salva,
                            bool& bookmarkValido);
     void ChiudiTransEAggiorna(db::DataSet* dataSet, db::Bookmark& bookmark, QAbstractButton* salva,
                               bool& bookmarkValido);
+    // New records, committed, keyed by the last key + 1, by the table's
+    // maximum + 1 (1 when empty), or by the generator through an INSERT.
+    void NuovoIntSuLast(db::DataSet* dataSet, db::Bookmark& bookmark, QAbstractButton* salva,
+                        bool& bookmarkValido);
+    void NuovoIntSuMax(db::DataSet* dataSet, db::Bookmark& bookmark, const QString& tabella,
+                       QAbstractButton* salva, bool& bookmarkValido);
+    void NuovoIntSuGenSQL(db::DataSet* dataSet, db::Bookmark& bookmark, const QString& generatore,
+                          const QString& tabella, QAbstractButton* salva, bool& bookmarkValido);
+    // A new record keyed by the generator, posted but left uncommitted.
+    void NuovoIntSuGeneratore(db::DataSet* dataSet, db::Bookmark& bookmark, const QString& generatore,
+                              QAbstractButton* salva, bool& bookmarkValido);
+    // Drops uncommitted changes when the user confirms.
+    void Annulla(db::DataSet* dataSet, db::Bookmark& bookmark, QAbstractButton* salva, bool& bookmarkValido);
+    // Deletes the current record, committed, after the user confirms; tells
+    // the user when the table is empty, the record is already gone or it is
+    // locked by someone else. True when deleted.
+    bool Elimina(db::DataSet* dataSet, db::Bookmark& bookmark, QAbstractButton* salva, bool& bookmarkValido);
+    // Deletes every row of the table, committed, after the user confirms.
+    void Azzera(db::DataSet* dataSet, db::Bookmark& bookmark, const QString& tabella,
+                QAbstractButton* salva, bool& bookmarkValido);
+    // On closing a form: rolls the changes back unless the user wants them
+    // kept, which the caller then commits.
+    void Chiudi(db::DataSet* dataSet, QAbstractButton* salva);
+    // The form's refresh button: saves or drops pending changes as the user
+    // says, then commits and reads again.
+    void AggiornamentoDaPulsante(db::DataSet* dataSet, db::Bookmark& bookmark, QAbstractButton* salva,
+                                 bool& bookmarkValido);
+    // The data set's beforeEdit handler: locks the current record with a
+    // write of its key. When another connection holds or changed the record
+    // the user is warned and db::EditAborted cancels the edit; otherwise the
+    // button shows pending changes.
+    void EventoBeforeEditDataSet(db::DataSet* dataSet, QAbstractButton* salva, const QString& tabella);
+
     // The save button shows saved (green, Tag 0) or pending changes (red, Tag 1).
     void SegnaSalvato(QAbstractButton* salva);
     void SegnaModificato(QAbstractButton* salva);
+
+    // --- libraries ----------------------------------------------------------------
+    // Calls extern "C" void funzione(int32_t) of the library, loaded by its
+    // Windows name; nothing when the library or the function is missing.
+    void AvviaFunzXDll(const QString& libreria, const QString& funzione, qint32 valore);
+    // Prints the data set through the print library "Dovrel", with the title
+    // and report name in the settings TitoloStampa and NomeReport (when
+    // those exist). The library exports, for a db::Query and for any other
+    // data set:
+    //   extern "C" void ShowDovrel11FormD(db::DataSet* dataSet, environment::TTabXForm* ambiente);
+    //   extern "C" void ShowDovrel11MemFormD(db::DataSet* dataSet, environment::TTabXForm* ambiente);
+    // Each returns once it has done with both (the library is unloaded right
+    // after). Nothing happens when the library cannot be loaded; any other
+    // failure is shown in an error box.
+    void LanciaStampaConDll(const QString& titolo, const QString& nomeReport, db::DataSet* dataSet);
+    using ShowDovrelFunction = void (*)(db::DataSet* dataSet, TTabXForm* ambiente);
 
     // The host folder, with a trailing separator.
     const QString& CartellaHost() const { return cartellaHost_; }

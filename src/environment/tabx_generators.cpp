@@ -1,11 +1,7 @@
-// Generators of the archive and the refresh of an edited data set.
+// Generators of the archive.
 #include "environment/tabx_form.h"
 
-#include "db/error.h"
 #include "db/sql_text.h"
-
-#include <QAbstractButton>
-#include <QIcon>
 
 namespace environment {
 
@@ -79,66 +75,6 @@ bool TTabXForm::SetGeneratore(db::DataSet* dataSet, db::Bookmark& bookmark, cons
         return false;
     }
     return result;
-}
-
-void TTabXForm::SegnaSalvato(QAbstractButton* salva)
-{
-    if (!salva)
-        return;
-    salva->setIcon(QIcon(FileVerde));
-    salva->setProperty("Tag", 0);
-}
-
-void TTabXForm::SegnaModificato(QAbstractButton* salva)
-{
-    if (!salva)
-        return;
-    salva->setIcon(QIcon(FileRosso));
-    salva->setProperty("Tag", 1);
-}
-
-void TTabXForm::AggiornaTabella(db::DataSet* dataSet, db::Bookmark& bookmark, bool bookmarkValido)
-{
-    dataSet->close();
-    if (db::Query* query = comeQuery(dataSet)) {
-        db::Transaction* transaction = query->transaction();
-        if (transaction && transaction->inTransaction())
-            transaction->rollback();
-        if (transaction)
-            transaction->startTransaction();
-    }
-    dataSet->open();
-    if (bookmarkValido) {
-        try {
-            // The row may be gone after the refresh; staying on the first is fine.
-            dataSet->gotoBookmark(bookmark);
-        } catch (const db::Error&) {
-        }
-    }
-}
-
-void TTabXForm::ChiudiTransazione(db::DataSet* dataSet, db::Bookmark& bookmark, QAbstractButton* salva,
-                                  bool& bookmarkValido)
-{
-    if (dataSet->active()) {
-        if (dataSet->state() == db::DataSet::State::Edit || dataSet->state() == db::DataSet::State::Insert)
-            dataSet->post();
-        bookmark = dataSet->bookmark();
-        bookmarkValido = true;
-    } else {
-        bookmarkValido = false;
-    }
-    if (db::Query* query = comeQuery(dataSet))
-        if (query->transaction() && query->transaction()->inTransaction())
-            query->transaction()->commit();
-    SegnaSalvato(salva);
-}
-
-void TTabXForm::ChiudiTransEAggiorna(db::DataSet* dataSet, db::Bookmark& bookmark, QAbstractButton* salva,
-                                     bool& bookmarkValido)
-{
-    ChiudiTransazione(dataSet, bookmark, salva, bookmarkValido);
-    AggiornaTabella(dataSet, bookmark, bookmarkValido);
 }
 
 } // namespace environment

@@ -29,6 +29,7 @@ protected:
                                     .arg(i)
                                     .arg(11 - i, 2, 10, QLatin1Char('0'))
                                     .arg(i * 10));
+            archive.execute(QStringLiteral("SET GENERATOR IDVRUNPNOTACOUNTER TO 5"));
             host.setParameter(QLatin1String(company) == QLatin1String("Alfa") ? 1 : 2, QLatin1String(company),
                               QStringLiteral("Archivio"), path);
         }

@@ -1,0 +1,255 @@
+// New, edit, store, cancel and delete of journal movements, and the
+// running balance after each change.
+#include "cashbook/running_balance.h"
+#include "cashbook/vrunpnota_form.h"
+#include "cashbook/vrunpnota_frames.h"
+#include "db/sql_text.h"
+#include "db/transaction.h"
+#include "environment/sql_values.h"
+#include "grid/zevazaz.h"
+#include "os/format_settings.h"
+#include "ui/message_box.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+
+namespace cashbook {
+
+namespace {
+
+void messaggio(const QString& text)
+{
+    ui::messageBox(text, ui::MessageKind::Plain, ui::ButtonOk);
+}
+
+void errore(const QString& text)
+{
+    ui::messageBox(text, ui::MessageKind::Error, ui::ButtonOk);
+}
+
+// Calls `action` on every key release of `edit`.
+class KeyRelease : public QObject {
+public:
+    KeyRelease(QObject* edit, std::function<void()> action)
+        : QObject(edit)
+        , action_(std::move(action))
+    {
+        edit->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyRelease)
+            action_();
+        return false;
+    }
+
+private:
+    std::function<void()> action_;
+};
+
+} // namespace
+
+void TVrunPNotaForm::collegaModifica()
+{
+    TVrunPNotaEdit1Frame* browse = VrunPNotaEdit1Frame1;
+    TVrunPNotaEdit2Frame* edit = VrunPNotaEdit2Frame1;
+    connect(browse->ButtonNuovo, &QPushButton::clicked, this, &TVrunPNotaForm::VrunPNotaEdit1Frame1ButtonNuovoClick);
+    connect(browse->ButtonEditX, &QPushButton::clicked, this, &TVrunPNotaForm::VrunPNotaEdit1Frame1ButtonEditXClick);
+    connect(browse->ButtonElimina, &QPushButton::clicked, this, &TVrunPNotaForm::VrunPNotaEdit1Frame1ButtonEliminaClick);
+    connect(edit->ButtonMemorizza, &QPushButton::clicked, this, &TVrunPNotaForm::VrunPNotaEdit2Frame1ButtonMemorizzaClick);
+    connect(edit->ButtonAnnula, &QPushButton::clicked, this, &TVrunPNotaForm::VrunPNotaEdit2Frame1ButtonAnnulaClick);
+
+    new KeyRelease(edit->EditEntrata, [this] { regolaImporti(); });
+    new KeyRelease(edit->EditUscita, [this] { regolaImporti(); });
+    connect(edit->ButtonID, &QPushButton::clicked, edit->EditID, [edit] { edit->EditID->setFocus(); });
+    connect(edit->ButtonData, &QPushButton::clicked, edit->EditData, [edit] {
+        edit->EditData->setText(os::dateToText(QDate::currentDate()));
+        edit->EditData->setFocus();
+    });
+    connect(edit->ButtonDescrizione, &QPushButton::clicked, edit->EditDescrizione, [edit] { edit->EditDescrizione->setFocus(); });
+    connect(edit->ButtonEntrata, &QPushButton::clicked, edit->EditEntrata, [edit] {
+        if (edit->EditEntrata->isEnabled())
+            edit->EditEntrata->setFocus();
+    });
+    connect(edit->ButtonUscita, &QPushButton::clicked, edit->EditUscita, [edit] {
+        if (edit->EditUscita->isEnabled())
+            edit->EditUscita->setFocus();
+    });
+    connect(edit->ButtonProgressivo, &QPushButton::clicked, edit->EditProgressivo, [edit] { edit->EditProgressivo->setFocus(); });
+}
+
+void TVrunPNotaForm::regolaImporti()
+{
+    TVrunPNotaEdit2Frame* edit = VrunPNotaEdit2Frame1;
+    for (auto [importo, altro] : {std::pair{edit->EditEntrata, edit->EditUscita}, std::pair{edit->EditUscita, edit->EditEntrata}}) {
+        if (!importo->text().isEmpty()) {
+            altro->clear();
+            altro->setEnabled(false);
+        } else if (altro->text().isEmpty()) {
+            altro->setEnabled(true);
+        }
+    }
+}
+
+void TVrunPNotaForm::modoNuovo()
+{
+    ModoEdit = 1;
+    GridPNota->setEnabled(false);
+    NotebookPNota->setCurrentIndex(1);
+    TVrunPNotaEdit2Frame* edit = VrunPNotaEdit2Frame1;
+    try {
+        const QString id = env().ValoreGeneratore(QStringLiteral("IDVRUNPNOTACOUNTER"));
+        QueryAux1.close();
+        QueryAux1.sql() = {QStringLiteral("INSERT INTO VRUNPNOTA(ID,CONTO) VALUES("),
+                           id + QStringLiteral(",'") + db::sqlEscape(ContoCorrente) + QStringLiteral("')")};
+        QueryAux1.execSQL();
+        edit->EditID->setText(id);
+    } catch (const std::exception& error) {
+        ui::showException(error);
+        ModoEdit = 0;
+        GridPNota->setEnabled(true);
+        NotebookPNota->setCurrentIndex(0);
+        return;
+    }
+    for (QLineEdit* e : {edit->EditData, edit->EditDescrizione, edit->EditEntrata, edit->EditUscita, edit->EditProgressivo})
+        e->clear();
+    edit->EditEntrata->setEnabled(true);
+    edit->EditUscita->setEnabled(true);
+    regolaImporti();
+    edit->EditData->setFocus();
+}
+
+void TVrunPNotaForm::modoModifica()
+{
+    ModoEdit = 2;
+    GridPNota->setEnabled(false);
+    NotebookPNota->setCurrentIndex(1);
+    TVrunPNotaEdit2Frame* edit = VrunPNotaEdit2Frame1;
+    const bool riga = QueryPNota.active() && !QueryPNota.isEmpty();
+    auto testo = [&](const char* name) {
+        return riga ? QueryPNota.fieldByName(QLatin1String(name))->asString() : QString();
+    };
+    edit->EditID->setText(testo("ID"));
+    edit->EditData->setText(testo("DATA"));
+    edit->EditDescrizione->setText(testo("DESCRIZIONE"));
+    edit->EditEntrata->setText(testo("ENTRATA"));
+    edit->EditUscita->setText(testo("USCITA"));
+    edit->EditProgressivo->setText(testo("PROGRESSIVO"));
+    edit->EditEntrata->setEnabled(true);
+    edit->EditUscita->setEnabled(true);
+    regolaImporti();
+    edit->EditData->setFocus();
+}
+
+void TVrunPNotaForm::VrunPNotaEdit2Frame1ButtonMemorizzaClick()
+{
+    TVrunPNotaEdit2Frame* edit = VrunPNotaEdit2Frame1;
+    const QString entrata = edit->EditEntrata->text();
+    const QString uscita = edit->EditUscita->text();
+    if (entrata.isEmpty() && uscita.isEmpty()) {
+        messaggio(QStringLiteral("Specificare un entrata o un uscita"));
+        return;
+    }
+    QDate data;
+    if (!os::textToDate(edit->EditData->text(), data)) {
+        messaggio(QStringLiteral("Specificare una data valida"));
+        return;
+    }
+    const db::Bookmark segno = QueryPNota.bookmark();
+    const QString id = edit->EditID->text();
+    auto importo = [](const QString& nome, const QString& valore) {
+        return valore.isEmpty() ? nome + QStringLiteral("=NULL,")
+                                : nome + QStringLiteral("='") + db::sqlEscape(environment::numberTextToSql(valore)) + QStringLiteral("',");
+    };
+    try {
+        QueryAux1.close();
+        QueryAux1.sql() = {QStringLiteral("UPDATE VRUNPNOTA SET"),
+                           QStringLiteral("DATA='") + data.toString(QStringLiteral("MM/dd/yyyy")) + QStringLiteral("',"),
+                           QStringLiteral("DESCRIZIONE='") + db::sqlEscape(environment::withAcuteAccent(edit->EditDescrizione->text())) + QStringLiteral("',"),
+                           importo(QStringLiteral("ENTRATA"), entrata),
+                           importo(QStringLiteral("USCITA"), uscita),
+                           QStringLiteral("PROGRESSIVO=NULL"),
+                           QStringLiteral(" WHERE ID=") + id};
+        QueryAux1.execSQL();
+        env().IBTransaction1.commitRetaining();
+        CalcolaProressivi(ContoCorrente);
+    } catch (const std::exception&) {
+        errore(QStringLiteral("Errore interno: impossibile salvare il record"));
+        return;
+    }
+    const bool nuovo = ModoEdit == 1;
+    SettaggioInterfaccia(0);
+    if (nuovo) {
+        QueryPNota.locate(QStringLiteral("ID"), {id}, db::LocateCaseInsensitive | db::LocatePartialKey);
+    } else if (QueryPNota.bookmarkValid(segno)) {
+        QueryPNota.gotoBookmark(segno);
+    }
+}
+
+void TVrunPNotaForm::annullaNuovo()
+{
+    const QString id = VrunPNotaEdit2Frame1->EditID->text();
+    try {
+        QueryAux1.close();
+        QueryAux1.sql() = {QStringLiteral("DELETE FROM VRUNPNOTA WHERE ID='") + db::sqlEscape(id) + QLatin1Char('\'')};
+        QueryAux1.execSQL();
+        env().IBTransaction1.commitRetaining();
+    } catch (const std::exception&) {
+        errore(QStringLiteral("Errore interno: cancellare manualmente il record con ID ") + id);
+    }
+    ModoEdit = 0;
+}
+
+void TVrunPNotaForm::VrunPNotaEdit2Frame1ButtonAnnulaClick()
+{
+    const db::Bookmark segno = QueryPNota.bookmark();
+    if (ModoEdit == 1)
+        annullaNuovo();
+    SettaggioInterfaccia(0);
+    if (QueryPNota.bookmarkValid(segno))
+        QueryPNota.gotoBookmark(segno);
+}
+
+void TVrunPNotaForm::VrunPNotaEdit1Frame1ButtonEliminaClick()
+{
+    if (!QueryPNota.active() || QueryPNota.isEmpty()) {
+        ui::messageBox(QStringLiteral("La tabella è vuota"), ui::MessageKind::Warning, ui::ButtonOk);
+        return;
+    }
+    const QString id = QueryPNota.fieldByName(QStringLiteral("ID"))->asString();
+    if (ui::messageBox(QStringLiteral("Eliminare il record selezionato?"), ui::MessageKind::Confirmation,
+                       ui::ButtonYes | ui::ButtonNo) != ui::mrYes)
+        return;
+    const db::Bookmark segno = QueryPNota.bookmark();
+    try {
+        QueryAux1.close();
+        QueryAux1.sql() = {QStringLiteral("DELETE FROM VRUNPNOTA WHERE ID='") + db::sqlEscape(id) + QLatin1Char('\'')};
+        QueryAux1.execSQL();
+        env().IBTransaction1.commitRetaining();
+        CalcolaProressivi(ContoCorrente);
+        QueryPNota.close();
+        QueryPNota.open();
+        if (QueryPNota.bookmarkValid(segno))
+            QueryPNota.gotoBookmark(segno);
+        else
+            QueryPNota.last();
+    } catch (const std::exception&) {
+        try {
+            env().IBTransaction1.rollbackRetaining();
+        } catch (const std::exception&) {
+        }
+        errore(QStringLiteral("Errore interno: impossibile eliminare il record selezionato"));
+    }
+}
+
+void TVrunPNotaForm::CalcolaProressivi(const QString& conto)
+{
+    CalcolaProgressivi(QueryAux1, QueryAux2, conto);
+}
+
+} // namespace cashbook

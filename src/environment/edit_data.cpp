@@ -1,0 +1,109 @@
+#include "environment/edit_data.h"
+
+#include <QKeyEvent>
+
+namespace environment {
+
+namespace {
+
+// The number the decimal digits among the characters make; 0 without any.
+int digitsValue(QStringView text)
+{
+    int value = 0;
+    for (const QChar c : text)
+        if (c.isDigit())
+            value = value * 10 + c.digitValue();
+    return value;
+}
+
+bool twoDigits(QStringView text)
+{
+    return text.size() == 2 && text[0].isDigit() && text[1].isDigit();
+}
+
+// Keys that move the caret or take characters away: the text is left as
+// the user made it (Ctrl+Break is the cancel key).
+bool leavesTextAlone(const QKeyEvent& event)
+{
+    switch (event.key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Cancel:
+        return true;
+    case Qt::Key_Pause:
+        return event.modifiers() & Qt::ControlModifier;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+GuidaData guidaData(const QString& testo)
+{
+    GuidaData esito{testo};
+    switch (testo.size()) {
+    case 2: {
+        const int giorno = digitsValue(testo);
+        if (giorno < 1 || giorno > 31) {
+            esito.inizioSelezione = 0;
+            esito.lunghezzaSelezione = static_cast<int>(testo.size());
+        } else {
+            esito.testo = (giorno < 10 ? QStringLiteral("0") + QString::number(giorno) : testo) + QLatin1Char('/');
+        }
+        break;
+    }
+    case 5: {
+        const int mese = digitsValue(QStringView(testo).mid(3, 2));
+        if (mese < 1 || mese > 12) {
+            esito.inizioSelezione = 3;
+            esito.lunghezzaSelezione = 3;
+        } else {
+            esito.testo = (mese >= 10 ? testo : testo.left(3) + QLatin1Char('0') + QString::number(mese))
+                          + QLatin1Char('/');
+        }
+        break;
+    }
+    case 8: {
+        const QStringView anno = QStringView(testo).mid(6, 2);
+        if (!twoDigits(anno)) {
+            esito.inizioSelezione = 6;
+            esito.lunghezzaSelezione = 3;
+            break;
+        }
+        // 19 and 20 are the start of a four-digit year still being typed.
+        const int valore = anno.toInt();
+        if (valore != 19 && valore != 20)
+            esito.testo = testo.left(6) + QString::number(valore < 50 ? 2000 + valore : 1900 + valore);
+        break;
+    }
+    default:
+        break;
+    }
+    return esito;
+}
+
+TEditData::TEditData(QWidget* parent)
+    : QLineEdit(parent)
+{
+}
+
+void TEditData::keyReleaseEvent(QKeyEvent* event)
+{
+    QLineEdit::keyReleaseEvent(event);
+    // A held key releases once, when it is let go.
+    if (event->isAutoRepeat() || leavesTextAlone(*event))
+        return;
+    const GuidaData esito = guidaData(text());
+    if (esito.inizioSelezione >= 0) {
+        setSelection(esito.inizioSelezione, esito.lunghezzaSelezione);
+        return;
+    }
+    if (esito.testo != text())
+        setText(esito.testo);
+    setCursorPosition(static_cast<int>(text().size()));
+}
+
+} // namespace environment

@@ -1,0 +1,182 @@
+#include "cash_journal_fixture.h"
+
+#include "cashbook/running_balance.h"
+#include "cashbook/vrunpnota_form.h"
+#include "cashbook/vrunpnota_frames.h"
+#include "db/query.h"
+#include "grid/zevazaz.h"
+#include "os/format_settings.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+
+using cashbook::TVrunPNotaForm;
+
+namespace {
+
+class JournalEditing : public CashJournalTest {
+protected:
+    void SetUp() override
+    {
+        CashJournalTest::SetUp();
+        EXPECT_EQ(ShowVrunPNotaFormX(1, 1), 0);
+        form = windows<TVrunPNotaForm>(QStringLiteral("VrunPNotaForm")).value(0);
+        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(form->QueryConti.locate(QStringLiteral("CODICE"), {QStringLiteral("CASSA")}));
+        form->ButtonGestisciConto->click();
+        edit = form->VrunPNotaEdit2Frame1;
+    }
+
+    test_support::TestConnection archive() { return host.archive(QStringLiteral("Alfa/archivio.fdb")); }
+
+    void fill(const QString& data, const QString& descrizione, const QString& entrata, const QString& uscita)
+    {
+        edit->EditData->setText(data);
+        edit->EditDescrizione->setText(descrizione);
+        edit->EditEntrata->setText(entrata);
+        edit->EditUscita->setText(uscita);
+    }
+
+    TVrunPNotaForm* form = nullptr;
+    cashbook::TVrunPNotaEdit2Frame* edit = nullptr;
+};
+
+} // namespace
+
+TEST_F(JournalEditing, NewThenCancelLeavesNothingButTheGenerator)
+{
+    archive().execute(QStringLiteral("SET GENERATOR IDVRUNPNOTACOUNTER TO 100"));
+    form->VrunPNotaEdit1Frame1->ButtonNuovo->click();
+    EXPECT_EQ(form->ModoEdit, 1);
+    EXPECT_EQ(form->NotebookPNota->currentIndex(), 1);
+    EXPECT_FALSE(form->GridPNota->isEnabled());
+    EXPECT_EQ(edit->EditID->text(), QStringLiteral("101"));
+    edit->ButtonAnnula->click();
+    EXPECT_EQ(form->ModoEdit, 0);
+    EXPECT_EQ(form->NotebookPNota->currentIndex(), 0);
+    form->QueryPNota.fetchAll();
+    EXPECT_EQ(form->QueryPNota.recordCount(), 5);
+    EXPECT_EQ(archive().value(QStringLiteral("SELECT COUNT(*) FROM VRUNPNOTA WHERE ID=101")).toInt(), 0);
+    EXPECT_EQ(archive().value(QStringLiteral("SELECT GEN_ID(IDVRUNPNOTACOUNTER, 0) FROM RDB$DATABASE")).toInt(), 101);
+}
+
+TEST_F(JournalEditing, StoreValidatesAndWritesTheStatement)
+{
+    form->VrunPNotaEdit1Frame1->ButtonNuovo->click();
+    const QString id = edit->EditID->text();
+
+    fill(QStringLiteral("01/03/2024"), QStringLiteral("x"), QString(), QString());
+    script.expectMessage(QStringLiteral("Specificare un entrata o un uscita"));
+    edit->ButtonMemorizza->click();
+    fill(QStringLiteral("31/02/2024"), QStringLiteral("x"), QStringLiteral("1"), QString());
+    script.expectMessage(QStringLiteral("Specificare una data valida"));
+    edit->ButtonMemorizza->click();
+    fill(QStringLiteral("01/03/2024"), QStringLiteral("x"), QStringLiteral("1.234,56"), QString());
+    script.expectMessage(QStringLiteral("Errore interno: impossibile salvare il record"), ui::MessageKind::Error);
+    edit->ButtonMemorizza->click();
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_EQ(form->ModoEdit, 1) << "failures keep the edit frame";
+
+    fill(QStringLiteral("01/03/2024"), QStringLiteral("l'acqua"), QStringLiteral("12,5"), QString());
+    edit->ButtonMemorizza->click();
+    EXPECT_EQ(form->ModoEdit, 0);
+    const auto row = archive().rows(QStringLiteral("SELECT DATA, DESCRIZIONE, ENTRATA, USCITA, PROGRESSIVO FROM VRUNPNOTA WHERE ID=") + id);
+    ASSERT_EQ(row.size(), 1);
+    EXPECT_EQ(row[0][0].toDate(), QDate(2024, 3, 1));
+    EXPECT_EQ(row[0][1].toString(), QStringLiteral("l\u00B4acqua"));
+    EXPECT_DOUBLE_EQ(row[0][2].toDouble(), 12.5);
+    EXPECT_FALSE(row[0][3].isValid());
+    EXPECT_DOUBLE_EQ(row[0][4].toDouble(), 12.5) << "first movement after the block date";
+    EXPECT_EQ(form->QueryPNota.fieldByName(QStringLiteral("ID"))->asString(), id) << "back on the new movement";
+    EXPECT_DOUBLE_EQ(archive().value(QStringLiteral("SELECT PROGRESSIVO FROM VRUNPNOTA WHERE ID=1")).toDouble(), 62.5);
+}
+
+TEST_F(JournalEditing, IncomeAndExpenseExcludeEachOther)
+{
+    form->VrunPNotaEdit1Frame1->ButtonEditX->click();
+    EXPECT_EQ(edit->EditEntrata->text(), QStringLiteral("10"));
+    EXPECT_FALSE(edit->EditUscita->isEnabled()) << "the filled amount disables the other";
+    edit->EditEntrata->clear();
+    QTest::keyClick(edit->EditEntrata, Qt::Key_Backspace);
+    EXPECT_TRUE(edit->EditUscita->isEnabled());
+    QTest::keyClicks(edit->EditUscita, QStringLiteral("7"));
+    EXPECT_FALSE(edit->EditEntrata->isEnabled());
+    edit->ButtonAnnula->click();
+    EXPECT_EQ(form->ModoEdit, 0);
+}
+
+TEST_F(JournalEditing, DeleteAsksRecomputesAndReloads)
+{
+    ASSERT_TRUE(form->QueryPNota.locate(QStringLiteral("ID"), {5}));
+    script.expectMessage(QStringLiteral("Eliminare il record selezionato?"), ui::MessageKind::Confirmation, ui::mrNo);
+    form->VrunPNotaEdit1Frame1->ButtonElimina->click();
+    EXPECT_EQ(archive().value(QStringLiteral("SELECT COUNT(*) FROM VRUNPNOTA")).toInt(), 5);
+
+    script.expectMessage(QStringLiteral("Eliminare il record selezionato?"), ui::MessageKind::Confirmation, ui::mrYes);
+    form->VrunPNotaEdit1Frame1->ButtonElimina->click();
+    EXPECT_EQ(archive().value(QStringLiteral("SELECT COUNT(*) FROM VRUNPNOTA")).toInt(), 4);
+    form->QueryPNota.fetchAll();
+    EXPECT_EQ(form->QueryPNota.recordCount(), 4);
+    form->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The balances after the delete are kept when the window closes: ID 4 is
+    // now the earliest movement (6 March).
+    EXPECT_DOUBLE_EQ(archive().value(QStringLiteral("SELECT PROGRESSIVO FROM VRUNPNOTA WHERE ID=4")).toDouble(), 10);
+    EXPECT_DOUBLE_EQ(archive().value(QStringLiteral("SELECT PROGRESSIVO FROM VRUNPNOTA WHERE ID=1")).toDouble(), 40);
+}
+
+TEST_F(JournalEditing, ClosingDuringANewMovementRemovesTheProvisionalRow)
+{
+    form->VrunPNotaEdit1Frame1->ButtonNuovo->click();
+    const QString id = edit->EditID->text();
+    form->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(archive().value(QStringLiteral("SELECT COUNT(*) FROM VRUNPNOTA WHERE ID=") + id).toInt(), 0);
+    EXPECT_EQ(archive().value(QStringLiteral("SELECT COUNT(*) FROM VRUNPNOTA")).toInt(), 5);
+}
+
+TEST(RunningBalance, RoundingAndText)
+{
+    struct Case {
+        double value;
+        double rounded;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.125, 0.13, "0.13"}, {-0.125, -0.13, "-0.13"}, {2.675, 2.68, "2.68"},
+        {1234.5, 1234.5, "1234.5"}, {-12.3, -12.3, "-12.3"}, {0.1 + 0.2, 0.3, "0.3"}, {0, 0, "0"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cashbook::Arrotonda(c.value, 2), c.rounded) << c.value;
+        EXPECT_EQ(cashbook::testoSQL(cashbook::Arrotonda(c.value, 2)), QLatin1String(c.text)) << c.value;
+    }
+    EXPECT_EQ(os::formatSettings().decimalSeparator, QLatin1Char(','));
+}
+
+TEST_F(JournalEditing, BalancesFollowDateThenIdAfterTheBlockDate)
+{
+    auto db = archive();
+    db.execute(QStringLiteral("DELETE FROM VRUNPNOTA"));
+    db.execute(QStringLiteral("UPDATE VRUNCONTI SET DATABLOCCO='2024-02-29' WHERE CODICE='CASSA'"));
+    db.execute(QStringLiteral("INSERT INTO VRUNPNOTA VALUES (1, 'CASSA', '2024-02-29', 'chiuso', 1000, NULL, 7)"));
+    db.execute(QStringLiteral("INSERT INTO VRUNPNOTA VALUES (3, 'CASSA', '2024-03-01', 'a', 100, NULL, NULL)"));
+    db.execute(QStringLiteral("INSERT INTO VRUNPNOTA VALUES (2, 'CASSA', '2024-03-02', 'b', NULL, 30, NULL)"));
+    db.execute(QStringLiteral("INSERT INTO VRUNPNOTA VALUES (5, 'CASSA', '2024-03-03', 'c', 0.1, NULL, NULL)"));
+    db.execute(QStringLiteral("INSERT INTO VRUNPNOTA VALUES (4, 'CASSA', '2024-03-03', 'd', 0.2, NULL, NULL)"));
+    db.execute(QStringLiteral("INSERT INTO VRUNPNOTA VALUES (6, 'BANCA', '2024-03-03', 'e', 5, NULL, NULL)"));
+    form->env().IBTransaction1.commit(); // a snapshot that sees the rows above
+    form->CalcolaProressivi(QStringLiteral("CASSA"));
+    form->CalcolaProressivi(QStringLiteral("BANCA"));
+    form->env().IBTransaction1.commitRetaining();
+    const auto rows = db.rows(QStringLiteral("SELECT ID, PROGRESSIVO FROM VRUNPNOTA ORDER BY ID"));
+    ASSERT_EQ(rows.size(), 6);
+    EXPECT_DOUBLE_EQ(rows[0][1].toDouble(), 7) << "on the block date: never touched";
+    EXPECT_DOUBLE_EQ(rows[2][1].toDouble(), 100);
+    EXPECT_DOUBLE_EQ(rows[1][1].toDouble(), 70);
+    EXPECT_DOUBLE_EQ(rows[3][1].toDouble(), 70.2) << "same date: the lower ID first";
+    EXPECT_DOUBLE_EQ(rows[4][1].toDouble(), 70.3);
+    EXPECT_FALSE(rows[5][1].isValid()) << "no block date: no recalculation";
+    EXPECT_EQ(os::formatSettings().decimalSeparator, QLatin1Char(','));
+}
