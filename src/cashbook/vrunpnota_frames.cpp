@@ -1,6 +1,7 @@
 #include "cashbook/vrunpnota_frames.h"
 
 #include "db/dataset.h"
+#include "environment/edit_data.h"
 #include "ui/data_source.h"
 #include "ui/db_edit.h"
 #include "ui/windows_color.h"
@@ -87,7 +88,8 @@ TVrunPNotaEdit2Frame::TVrunPNotaEdit2Frame(QWidget* parent)
     for (int i = 0; i < 6; ++i) {
         const QString nome = QString::fromLatin1(kCampi[i]);
         *didascalie[i] = bottoneDidascalia(this, QStringLiteral("Button") + nome, nome);
-        auto* edit = new QLineEdit(this);
+        // The date is typed with the guiding date edit.
+        QLineEdit* edit = i == 1 ? new environment::TEditData(this) : new QLineEdit(this);
         edit->setObjectName(QStringLiteral("Edit") + nome);
         *edits[i] = edit;
         grid->addWidget(*didascalie[i], i, 0);

@@ -250,7 +250,9 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
             dataSet_->setRecNo(index.row() + 1);
         if (dataSet_->currentRow() != index.row())
             return false;
-        dataSet_->edit();
+        // A refused edit (a record locked elsewhere) has told the user already.
+        if (!dataSet_->edit())
+            return false;
         field->setAsString(value.toString());
     } catch (const std::exception& error) {
         // Editors commit from event handlers: the error is shown, not thrown.

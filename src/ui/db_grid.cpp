@@ -165,8 +165,14 @@ void DBGrid::moveFieldTo(db::Field* field, int index)
 int DBGrid::defaultColumnWidth(const db::Field& field) const
 {
     const QFontMetrics metrics = fontMetrics();
-    return std::max(field.displayWidth() * metrics.averageCharWidth() + 4,
-                    metrics.horizontalAdvance(field.displayLabel()) + 8);
+    // Digits are wider than the average character: dates and numbers are
+    // measured as digits so they are not cut.
+    const db::FieldType type = field.dataType();
+    const bool text = type == db::FieldType::String || type == db::FieldType::Memo || type == db::FieldType::Blob;
+    int characters = field.displayWidth() * metrics.averageCharWidth();
+    if (!text)
+        characters = std::max(characters, metrics.horizontalAdvance(QString(field.displayWidth(), QLatin1Char('0'))));
+    return std::max(characters + 4, metrics.horizontalAdvance(field.displayLabel()) + 8);
 }
 
 bool DBGrid::columnsInFieldOrder() const

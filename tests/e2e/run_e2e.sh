@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs the build into a fresh host folder, prepares the demo company and
+# drives the cash journal through vrunda-host with an automation script.
+set -euo pipefail
+build_dir=$1
+script=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cmake --install "$build_dir" --prefix "$work/host" >/dev/null
+"$work/host/vrunda-host" init --demo >/dev/null
+cd "$work"
+QT_QPA_PLATFORM=offscreen "$work/host/vrunda-host" cassa --script "$script"
+test -s "$work/journal.png"
