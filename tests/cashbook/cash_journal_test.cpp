@@ -178,3 +178,25 @@ TEST(Module, ExportsExactlyTwoFunctions)
     symbols.sort();
     EXPECT_EQ(symbols, (QStringList{QStringLiteral("ShowImpInizFormX"), QStringLiteral("ShowVrunPNotaFormX")}));
 }
+
+TEST_F(CashJournal, FunctionKeysReachTheFocusedGridsMenu)
+{
+    TVrunPNotaForm* form = openJournal(1, 1);
+    ASSERT_NE(form, nullptr);
+    QApplication::setActiveWindow(form);
+    form->GridConti->setFocus();
+    ASSERT_TRUE(form->GridConti->hasFocus());
+    form->GridConti->setSelectedIndex(1);
+    const int width = form->GridConti->column(1)->width();
+    QTest::keyClick(form->GridConti, Qt::Key_F9);
+    EXPECT_EQ(form->GridConti->column(1)->width(), width / 2) << "F9 halves the selected column";
+    QTest::keyClick(form->GridConti, Qt::Key_F7);
+    EXPECT_EQ(form->GridConti->column(1)->width(), width / 2) << "F7 is not forwarded";
+}
+
+TEST(CashJournalDates, ReturnSQLDate)
+{
+    EXPECT_EQ(TVrunPNotaForm::ReturnSQLDate(QStringLiteral("05/03/2024")), QStringLiteral("2024-03-05"));
+    EXPECT_EQ(TVrunPNotaForm::ReturnSQLDate(QStringLiteral("1/2/3/4")), QStringLiteral("4-3-2-1"));
+    EXPECT_TRUE(TVrunPNotaForm::ReturnSQLDate(QStringLiteral("05/03")).isEmpty());
+}
