@@ -61,6 +61,7 @@ void TVrunPNotaForm::collegaModifica()
     connect(browse->ButtonNuovo, &QPushButton::clicked, this, &TVrunPNotaForm::VrunPNotaEdit1Frame1ButtonNuovoClick);
     connect(browse->ButtonEditX, &QPushButton::clicked, this, &TVrunPNotaForm::VrunPNotaEdit1Frame1ButtonEditXClick);
     connect(browse->ButtonElimina, &QPushButton::clicked, this, &TVrunPNotaForm::VrunPNotaEdit1Frame1ButtonEliminaClick);
+    connect(browse->ButtonImportFile, &QPushButton::clicked, this, &TVrunPNotaForm::VrunPNotaEdit1Frame1ButtonImportFileClick);
     connect(edit->ButtonMemorizza, &QPushButton::clicked, this, &TVrunPNotaForm::VrunPNotaEdit2Frame1ButtonMemorizzaClick);
     connect(edit->ButtonAnnula, &QPushButton::clicked, this, &TVrunPNotaForm::VrunPNotaEdit2Frame1ButtonAnnulaClick);
 

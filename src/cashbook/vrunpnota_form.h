@@ -59,6 +59,7 @@ public:
     void VrunPNotaEdit1Frame1ButtonNuovoClick() { SettaggioInterfaccia(1); }
     void VrunPNotaEdit1Frame1ButtonEditXClick() { SettaggioInterfaccia(2); }
     void VrunPNotaEdit1Frame1ButtonEliminaClick();
+    void VrunPNotaEdit1Frame1ButtonImportFileClick();
     void VrunPNotaEdit2Frame1ButtonMemorizzaClick();
     void VrunPNotaEdit2Frame1ButtonAnnulaClick();
     // Recomputes the running balance of an account's open movements.

@@ -6,11 +6,15 @@
 #include "db/query.h"
 #include "db/table.h"
 #include "db/transaction.h"
+#include "grid/layout_reset.h"
+#include "grid/pzevazaz_form.h"
 #include "grid/sql_table_name.h"
 #include "ui/data_source.h"
+#include "ui/message_box.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QPushButton>
 #include <QTimer>
 
 namespace grid {
@@ -74,6 +78,7 @@ void TZEVAzaz::Loaded(QMenu* hostMenu)
     items_[2]->setVisible(false);
     items_[2]->setEnabled(false);
     connect(items_[4], &QAction::triggered, this, &TZEVAzaz::dimezzaLarghezza);
+    connect(items_[5], &QAction::triggered, this, &TZEVAzaz::personalizzaGriglia);
     setPopupMenu(menu_);
     sort_.reset();
     setReadOnly(true);
@@ -111,6 +116,35 @@ void TZEVAzaz::dimezzaLarghezza()
 {
     if (ui::GridColumn* col = column(selectedIndex()))
         col->setWidth(col->width() / 2);
+}
+
+void TZEVAzaz::personalizzaGriglia()
+{
+    try {
+        SalvaAspettoGriglia();
+        // Memory data without a settings database has no layout to edit.
+        db::Database* database = databaseImpostazioni();
+        if (!database)
+            return;
+        TPZEVAzazForm form(this, TabellaAspettoGriglia, CodiceProgetto, Utente, Situazione, database);
+        form.setFont(font());
+        form.setCaption(QStringLiteral("Personalizzazione Griglia"));
+        connect(form.ButtonAspettoBase, &QPushButton::clicked, &form, [this, &form] {
+            try {
+                AzzeraAspetto(*this, form);
+            } catch (const std::exception& error) {
+                ui::showException(error);
+            }
+        });
+        form.ShowModal();
+    } catch (const std::exception& error) {
+        ui::showException(error);
+    }
+    try {
+        CaricaAspettoGriglia();
+    } catch (const std::exception& error) {
+        ui::showException(error);
+    }
 }
 
 // --- binding -----------------------------------------------------------------------------
@@ -300,8 +334,11 @@ void TZEVAzaz::CaricaAspettoGriglia()
                 continue;
             col->setWidth(row.larghezza);
             col->setTitle(row.nomeColonna);
+            // 0 is the default colour, also for a column coloured before.
             if (row.coloreColonna != 0)
                 col->setColor(row.coloreColonna);
+            else
+                col->resetColor();
             col->setVisible(row.visibile != 0);
         }
     }

@@ -101,6 +101,7 @@ private:
     void Loaded(QMenu* hostMenu);
     void menuPopup();
     void dimezzaLarghezza();
+    void personalizzaGriglia();
     void afterOpen(db::DataSet& dataSet);
     void beforeOpen(db::DataSet& dataSet);
     void restituisciGestori();

@@ -1,0 +1,75 @@
+#include "grid/layout_reset.h"
+
+#include "db/database.h"
+#include "db/query.h"
+#include "db/table.h"
+#include "db/transaction.h"
+#include "grid/avkvxgr_form.h"
+#include "grid/pzevazaz_form.h"
+#include "grid/zevazaz.h"
+
+#include <QScopedValueRollback>
+
+namespace grid {
+
+namespace {
+
+void cancellaAspetto(db::Database& database, const QString& tabella, const GridIdentity& id)
+{
+    db::Transaction transaction(&database);
+    {
+        db::Query query;
+        query.setDatabase(&database);
+        query.setTransaction(&transaction);
+        query.sql() = QStringList{QStringLiteral("DELETE FROM \"%1\"").arg(tabella)} + righeIdentita(id);
+        query.execSQL();
+    }
+    if (transaction.inTransaction())
+        transaction.commit();
+}
+
+// Shows the source's data again without the stored layout.
+void mostraDiNuovo(TZEVAzaz& grid)
+{
+    db::DataSet* dataSet = grid.SorgenteDati();
+    if (!dataSet)
+        return;
+    if (grid.TipoTabella == 0) {
+        if (auto* query = qobject_cast<db::Query*>(dataSet)) {
+            query->close();
+            query->sql() = grid.SQLIniziale;
+            query->open();
+            grid.CondizioneRicerca.clear();
+        }
+    } else if (grid.TipoTabella == 1) {
+        dataSet->close();
+        dataSet->open();
+    }
+    // Memory data has nothing to go back to: closing it would lose the
+    // rows, so it keeps showing what it shows.
+}
+
+} // namespace
+
+void AzzeraAspetto(TZEVAzaz& grid, TPZEVAzazForm& form)
+{
+    {
+        TAvKVXGrForm avviso(&form);
+        avviso.ShowModal();
+        if (avviso.Scelta != 1)
+            return;
+    }
+    QScopedValueRollback<bool> azzeramento(grid.AzzeramentoAspetto, true);
+
+    form.IBQuery1.close();
+    if (form.IBTransaction1.inTransaction())
+        form.IBTransaction1.rollback();
+
+    if (db::Database* database = grid.databaseImpostazioni())
+        cancellaAspetto(*database, grid.TabellaAspettoGriglia, grid.identita());
+    mostraDiNuovo(grid);
+    grid.SalvaAspettoGriglia();
+    form.CaricaGriglia();
+}
+
+} // namespace grid

@@ -1,0 +1,290 @@
+#include "cash_journal_fixture.h"
+
+#include "cashbook/import_file_form.h"
+#include "cashbook/statement_reader.h"
+#include "cashbook/vrunpnota_form.h"
+#include "cashbook/vrunpnota_frames.h"
+#include "os/windows_1252.h"
+#include "ui/file_dialog.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+using cashbook::TVrunPNotaForm;
+using cashbook::TVrunPNotaImportFileForm;
+
+namespace {
+
+const QString kDialog = QStringLiteral("VrunPNotaImportFileForm");
+const QString kCompletata = QStringLiteral("Importazione completata");
+
+class JournalImport : public CashJournalTest {
+protected:
+    void SetUp() override
+    {
+        CashJournalTest::SetUp();
+        EXPECT_EQ(ShowVrunPNotaFormX(1, 1), 0);
+        form = windows<TVrunPNotaForm>(QStringLiteral("VrunPNotaForm")).value(0);
+        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(form->QueryConti.locate(QStringLiteral("CODICE"), {QStringLiteral("CASSA")}));
+        form->ButtonGestisciConto->click();
+    }
+
+    void TearDown() override
+    {
+        ui::testing::setOpenFileAnswer({});
+        CashJournalTest::TearDown();
+    }
+
+    test_support::TestConnection archive() { return host.archive(QStringLiteral("Alfa/archivio.fdb")); }
+
+    QString statement(const QString& name, const QByteArray& contents)
+    {
+        return host.writeFile(QStringLiteral("estratti/") + name, contents);
+    }
+
+    // Presses "Importa file", chooses the file through the open dialog and
+    // presses "Importa"; then runs `check` on the dialog still open.
+    void importa(const QString& file, const QStringList& messages,
+                 std::function<void(TVrunPNotaImportFileForm&)> check = {})
+    {
+        script.expectModal(kDialog, [=, this](ui::Form& f) {
+            auto& dialog = dynamic_cast<TVrunPNotaImportFileForm&>(f);
+            ui::testing::setOpenFileAnswer([file](const QString&, const QString&) { return file; });
+            dialog.ButtonFile->click();
+            dialog.BitBtnImporta->click();
+            log = dialog.MemoImport->toPlainText().split(QLatin1Char('\n'));
+            progress = dialog.ProgressBar->value();
+            closed = !dialog.isVisible();
+            result = dialog.modalResult();
+            if (check)
+                check(dialog);
+        });
+        for (const QString& message : messages)
+            script.expectMessage(message);
+        form->VrunPNotaEdit1Frame1->ButtonImportFile->click();
+        EXPECT_EQ(script.pending(), 0);
+    }
+
+    QList<QVariantList> imported()
+    {
+        return archive().rows(QStringLiteral("SELECT DATA, DESCRIZIONE, ENTRATA, USCITA, PROGRESSIVO, CONTO FROM VRUNPNOTA WHERE ID > 5 ORDER BY ID"));
+    }
+
+    TVrunPNotaForm* form = nullptr;
+    QStringList log;
+    int progress = -1;
+    bool closed = false;
+    ui::ModalResult result = ui::mrNone;
+};
+
+TEST_F(JournalImport, DialogAndHeaderOnlyFile)
+{
+    const QString file = statement(QStringLiteral("vuoto.csv"), "Conto,Data,Descrizione,Uscita,Entrata\r\n");
+    QString filter;
+    script.expectModal(kDialog, [&](ui::Form& f) {
+        auto& dialog = dynamic_cast<TVrunPNotaImportFileForm&>(f);
+        EXPECT_EQ(dialog.caption(), QStringLiteral("Importa file"));
+        EXPECT_EQ(dialog.width(), 286);
+        EXPECT_EQ(dialog.height(), 247);
+        EXPECT_EQ(dialog.BitBtnImporta->text(), QStringLiteral("Importa"));
+        EXPECT_EQ(dialog.BitBtn2->text(), QStringLiteral("Chiudi"));
+        EXPECT_EQ(dialog.ProgressBar->maximum(), 100);
+        QStringList codes;
+        for (int i = 0; i < dialog.ComboBoxConto->count(); ++i)
+            codes << dialog.ComboBoxConto->itemText(i);
+        EXPECT_EQ(codes, (QStringList{QStringLiteral("BANCA"), QStringLiteral("CASSA")}));
+        EXPECT_EQ(dialog.ComboBoxConto->currentText(), QStringLiteral("CASSA")) << "the account shown";
+
+        dialog.BitBtnImporta->click(); // no file yet
+        EXPECT_TRUE(dialog.isVisible());
+        ui::testing::setOpenFileAnswer([&](const QString&, const QString& f) { filter = f; return QString(); });
+        dialog.ButtonFile->click();
+        EXPECT_TRUE(dialog.EditFile->text().isEmpty()) << "a cancelled dialog leaves the edit alone";
+        ui::testing::setOpenFileAnswer([&](const QString&, const QString&) { return file; });
+        dialog.ButtonFile->click();
+        EXPECT_EQ(dialog.EditFile->text(), file);
+        dialog.BitBtnImporta->click();
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.modalResult(), ui::mrOk);
+        EXPECT_EQ(dialog.MemoImport->toPlainText().split(QLatin1Char('\n')),
+                  (QStringList{QStringLiteral("Analisi file in corso"), QStringLiteral("Inizio importazione file"),
+                               QStringLiteral("Record importati: 0"), QStringLiteral("Record falliti: 0")}));
+    });
+    script.expectMessage(QStringLiteral("Specificare un file"));
+    script.expectMessage(kCompletata, ui::MessageKind::Information);
+    form->VrunPNotaEdit1Frame1->ButtonImportFile->click();
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_EQ(filter, QStringLiteral("File csv (*.csv)"));
+    EXPECT_EQ(archive().value(QStringLiteral("SELECT COUNT(*) FROM VRUNPNOTA")).toInt(), 5);
+}
+
+TEST_F(JournalImport, FieldRulesAndTheBalanceAfterwards)
+{
+    const QString file = statement(QStringLiteral("marzo.csv"),
+                                   "Conto,Data,Descrizione,Uscita,Entrata\r\n"
+                                   "1,05/03/2024,Bonifico,,1500\r\n"
+                                   "2,06/03/2024,Spesa dell'ufficio,12.5,\r\n"
+                                   "   \r\n"
+                                   "3,07/03/2024,Rata 1,500,,2000\r\n"
+                                   "4,30/04/2024 09:15,Incasso,,1234.56,altro\r\n"
+                                   "5,30/04/2024,Reso,-12.50,\r\n");
+    importa(file, {kCompletata});
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(result, ui::mrOk);
+    EXPECT_EQ(log, (QStringList{QStringLiteral("Analisi file in corso"), QStringLiteral("Inizio importazione file"),
+                                QStringLiteral("Record importati: 5"), QStringLiteral("Record falliti: 0")}));
+    EXPECT_EQ(progress, 71) << "5 rows processed of 7 lines";
+
+    const auto rows = imported();
+    ASSERT_EQ(rows.size(), 5);
+    struct Expected {
+        QDate data;
+        const char* descrizione;
+        QVariant entrata;
+        QVariant uscita;
+    };
+    const Expected expected[] = {
+        {QDate(2024, 3, 5), "Bonifico", 15.0, QVariant()},
+        {QDate(2024, 3, 6), "Spesa dell\u00B4ufficio", QVariant(), 1.25},
+        {QDate(2024, 3, 7), "Rata 1", QVariant(), 5.0}, // the comma split the description
+        {QDate(2024, 4, 30), "Incasso", 1234.56, QVariant()},
+        {QDate(2024, 4, 30), "Reso", QVariant(), -12.5},
+    };
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(expected[i].descrizione);
+        EXPECT_EQ(rows[i][0].toDate(), expected[i].data);
+        EXPECT_EQ(rows[i][1].toString(), QString::fromUtf8(expected[i].descrizione));
+        EXPECT_EQ(rows[i][2].isValid(), expected[i].entrata.isValid());
+        EXPECT_DOUBLE_EQ(rows[i][2].toDouble(), expected[i].entrata.toDouble());
+        EXPECT_EQ(rows[i][3].isValid(), expected[i].uscita.isValid());
+        EXPECT_DOUBLE_EQ(rows[i][3].toDouble(), expected[i].uscita.toDouble());
+        EXPECT_EQ(rows[i][5].toString(), QStringLiteral("CASSA"));
+    }
+    // Recomputed after the dialog: 50 before, +15 -1.25 -5 +1234.56 +12.50.
+    EXPECT_DOUBLE_EQ(rows[4][4].toDouble(), 1305.81);
+    EXPECT_EQ(form->ModoEdit, 0);
+    form->QueryPNota.fetchAll();
+    EXPECT_EQ(form->QueryPNota.recordCount(), 10) << "the journal shows the imported rows";
+}
+
+TEST_F(JournalImport, FailingInsertKeepsTheRowsBeforeAndTheDialog)
+{
+    const QString lunga(300, QLatin1Char('x'));
+    const QString file = statement(QStringLiteral("errore.csv"),
+                                   "intestazione\n"
+                                   "1,01/04/2024,Primo,,100\n"
+                                   "2,02/04/2024,Secondo,200,\n"
+                                   "3,03/04/2024," + lunga.toLatin1() + ",,100\n"
+                                   "4,04/04/2024,Quarto,,100\n");
+    int committed = -1;
+    importa(file, {kCompletata}, [&](TVrunPNotaImportFileForm& dialog) {
+        committed = archive().value(QStringLiteral("SELECT COUNT(*) FROM VRUNPNOTA WHERE ID > 5")).toInt();
+        dialog.BitBtn2->click();
+    });
+    EXPECT_FALSE(closed) << "a failure keeps the dialog open with its log";
+    EXPECT_EQ(result, ui::mrNone);
+    EXPECT_EQ(committed, 2) << "the rows before the failure are committed";
+    EXPECT_EQ(log, (QStringList{QStringLiteral("Analisi file in corso"), QStringLiteral("Inizio importazione file"),
+                                QStringLiteral("Errore interno: INSERT INTO VRUNPNOTA VALUES("),
+                                QStringLiteral("GEN_ID(IDVRUNPNOTACOUNTER,1),'CASSA','04/03/2024','") + lunga
+                                    + QStringLiteral("','1.00',NULL,'0')"),
+                                QStringLiteral("Record importati: 2"), QStringLiteral("Record falliti: 1")}));
+    const auto rows = imported();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[1][1].toString(), QStringLiteral("Secondo"));
+}
+
+TEST_F(JournalImport, BadLineStopsWithItsNumberAndText)
+{
+    QByteArray contents = "Conto,Data,Descrizione,Uscita,Entrata\n";
+    for (int i = 2; i <= 6; ++i)
+        contents += QStringLiteral("%1,0%1/05/2024,Riga %1,,10\n").arg(i).toLatin1();
+    contents += "7,31/02/2024,Errata,,10\n8,08/05/2024,Dopo,,10\n";
+    int committed = -1;
+    const QString message = QStringLiteral("Errore alla riga 7: data non valida \"31/02/2024\"");
+    importa(statement(QStringLiteral("data.csv"), contents), {message, kCompletata}, [&](TVrunPNotaImportFileForm& dialog) {
+        committed = archive().value(QStringLiteral("SELECT COUNT(*) FROM VRUNPNOTA WHERE ID > 5")).toInt();
+        dialog.BitBtn2->click();
+    });
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(committed, 5);
+    EXPECT_TRUE(log.contains(message));
+    EXPECT_EQ(log.mid(log.size() - 2), (QStringList{QStringLiteral("Record importati: 5"), QStringLiteral("Record falliti: 1")}));
+    const auto rows = imported();
+    ASSERT_EQ(rows.size(), 5);
+    EXPECT_EQ(rows[4][1].toString(), QStringLiteral("Riga 6"));
+}
+
+TEST_F(JournalImport, UnreadableFileWritesNothing)
+{
+    const QString file = host.filePath(QStringLiteral("estratti/manca.csv"));
+    QFile probe(file);
+    probe.open(QIODevice::ReadOnly);
+    const QString message = QStringLiteral("Impossibile aprire il file \"%1\": %2").arg(file, probe.errorString());
+    importa(file, {message}, [](TVrunPNotaImportFileForm& dialog) { dialog.BitBtn2->click(); });
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(log.contains(message));
+    EXPECT_EQ(archive().value(QStringLiteral("SELECT COUNT(*) FROM VRUNPNOTA")).toInt(), 5);
+}
+
+TEST_F(JournalImport, Utf8AndWindows1252ImportTheSameDescriptions)
+{
+    const QString text = QStringLiteral("Conto,Data,Descrizione,Uscita,Entrata\n"
+                                        "1,01/06/2024,Caff\u00E8 al bar,150,\n"
+                                        "2,02/06/2024,Citt\u00E0 di Forl\u00EC,,2000\n"
+                                        "3,03/06/2024,Quota \u20AC \u00AB\u00F1\u00BB,99,\n");
+    QByteArray cp1252;
+    ASSERT_TRUE(os::toWindows1252(text, cp1252));
+    const QByteArray files[] = {text.toUtf8(), "\xEF\xBB\xBF" + text.toUtf8(), cp1252};
+    for (int i = 0; i < 3; ++i)
+        importa(statement(QStringLiteral("file%1.csv").arg(i), files[i]), {kCompletata});
+    const auto rows = imported();
+    ASSERT_EQ(rows.size(), 9);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(rows[i][1].toString(), lines[1 + i % 3].section(QLatin1Char(','), 2, 2)) << "row " << i;
+}
+
+TEST(StatementReader, LinesAndBadLines)
+{
+    EXPECT_EQ(cashbook::dividiRighe(QStringLiteral("a\r\nb\rc\n\nd\n")),
+              (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QString(), QStringLiteral("d")}));
+    EXPECT_TRUE(cashbook::dividiRighe(QString()).isEmpty());
+
+    struct Case {
+        const char* line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"1,01/01/2024,a,,12a", "Errore alla riga 3: importo non valido \"12a\""},
+        {"1,01/01/2024,a,-,", "Errore alla riga 3: importo non valido \"-\""},
+        {"1,2024-01-01,a,,1", "Errore alla riga 3: data non valida \"2024-01-01\""},
+        {"1,01/01/2024,a,5", "Errore alla riga 3: servono almeno cinque campi separati da virgola \"1,01/01/2024,a,5\""},
+    };
+    for (const Case& c : cases) {
+        const auto read = cashbook::leggiMovimento(QLatin1String(c.line), 3);
+        const auto* error = std::get_if<cashbook::ErroreRiga>(&read);
+        ASSERT_NE(error, nullptr) << c.line;
+        EXPECT_EQ(error->messaggio(), QLatin1String(c.message));
+    }
+}
+
+TEST(StatementReader, AmountsCarryTwoDecimals)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"123456", "1234.56"}, {"1234.56", "1234.56"}, {"-12.50", "-12.50"}, {"12.5", "1.25"},
+        {"1.234.567", "12345.67"}, {" 1500 ", "15.00"}, {"+7", "0.07"}, {"", ""}, {"  ", ""},
+    };
+    for (const auto& [field, sql] : cases) {
+        QString out = QStringLiteral("?");
+        EXPECT_TRUE(cashbook::importoEstratto(QLatin1String(field), out)) << field;
+        EXPECT_EQ(out, QLatin1String(sql)) << field;
+    }
+}
+
+} // namespace
