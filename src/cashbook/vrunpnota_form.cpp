@@ -35,9 +35,12 @@ TVrunPNotaForm::TVrunPNotaForm(QWidget* owner, CellaAmbiente* ambiente)
 
 TVrunPNotaForm::~TVrunPNotaForm()
 {
-    // The grids go first: they hand the queries' handlers back.
-    delete PageControlmain;
+    // The grids go first: they hand the queries' handlers back. The pointer
+    // is cleared before, since events of the dying pages still pass the
+    // form's key-preview filter.
+    QTabWidget* pages = PageControlmain;
     PageControlmain = nullptr;
+    delete pages;
 }
 
 void TVrunPNotaForm::creaComponenti()

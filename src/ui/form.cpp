@@ -39,7 +39,13 @@ Form::Form(QWidget* owner)
     setBorderStyle(BorderStyle::Sizeable);
 }
 
-Form::~Form() = default;
+Form::~Form()
+{
+    // Children die after this destructor; their events must not reach a
+    // form that is no longer whole.
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
 
 int Form::left() const { return pos().x(); }
 int Form::top() const { return pos().y(); }
