@@ -48,6 +48,13 @@ TZEVAzaz::TZEVAzaz(QWidget* parent, QMenu* hostMenu)
     timer_ = new QTimer(this);
     timer_->setObjectName(QStringLiteral("TimerRicerca"));
     timer_->setInterval(1000);
+    connect(timer_, &QTimer::timeout, this, [this] {
+        try {
+            eseguiRicerca();
+        } catch (const std::exception& error) {
+            ui::showException(error);
+        }
+    });
     Loaded(hostMenu);
 }
 
@@ -77,6 +84,8 @@ void TZEVAzaz::Loaded(QMenu* hostMenu)
     }
     items_[2]->setVisible(false);
     items_[2]->setEnabled(false);
+    connect(items_[0], &QAction::triggered, this, &TZEVAzaz::RicercaCampoCorrente);
+    connect(items_[1], &QAction::triggered, this, &TZEVAzaz::AnnullaRicerca);
     connect(items_[4], &QAction::triggered, this, &TZEVAzaz::dimezzaLarghezza);
     connect(items_[5], &QAction::triggered, this, &TZEVAzaz::personalizzaGriglia);
     setPopupMenu(menu_);

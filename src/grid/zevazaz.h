@@ -21,6 +21,12 @@ namespace db { class Database; }
 
 namespace grid {
 
+class TRZEVAzazForm;
+
+// The refusal of a search or sort on a column a large table has no index for.
+inline const QString kMessaggioNonIndicizzato = QStringLiteral(
+    "Attenzione: Non è possibile eseguire la ricerca su un campo non indicizzato di una tabella di grandi dimensioni");
+
 class TZEVAzaz : public ui::DBGrid {
     Q_OBJECT
 public:
@@ -47,6 +53,9 @@ public:
     bool OrderBy = true;
     std::function<void(TZEVAzaz&)> OnInizioRicerca;
     std::function<void(TZEVAzaz&)> OnFineRicerca;
+    // The host's action for a double click on a data row; the base signal
+    // cellDoubleClicked is emitted as well.
+    std::function<void()> OnDblClick;
     QPointer<db::DataSet> TabellaAppoggio;
     QStringList CampiPersonalizzati;
     QStringList CampiPersonalizzatiDecodifica;
@@ -64,6 +73,12 @@ public:
     // --- operations -------------------------------------------------------------------
     void SalvaAspettoGriglia();
     void CaricaAspettoGriglia();
+    // The search commands of the menu ("Ricerca su campo Corrente", F5, and
+    // "Annulla ricerca", F6).
+    void RicercaCampoCorrente();
+    void AnnullaRicerca();
+    // The search dialog while a field search is under way, else null.
+    TRZEVAzazForm* dialogoRicerca() const { return dialogo_; }
 
     // The context menu (own or host's) and the grid's items in it.
     QMenu* menu() const { return menu_; }
@@ -97,6 +112,10 @@ public:
     // Default title colours, then indexed and sort titles.
     void coloraTitoli();
 
+protected:
+    // A title double click sorts; a double click on a data row is the host's.
+    void dblClick() override;
+
 private:
     void Loaded(QMenu* hostMenu);
     void menuPopup();
@@ -115,6 +134,27 @@ private:
     void leggiOrdinamento();
     QStringList ordinaPerChiave(db::DataSet& dataSet);
 
+    // Sort (title double click).
+    // False when the field may not be searched or sorted on: a large table
+    // without an index on it.
+    bool campoConsentito(const QString& campo) const;
+    void applicaOrdinamento(int colonna, const QString& chiavi);
+
+    // Field search.
+    void ricercaCampo();
+    void modificaRicerca();
+    void eseguiRicerca();
+    void eseguiRicercaQuery();
+    void eseguiRicercaFiltro();
+    void invioRicerca();
+    void escRicerca();
+    void ricercaGenerica();
+    bool filtraRecord(db::DataSet& dataSet);
+    void caricaDialogo(TRZEVAzazForm& dialogo);
+    void salvaDialogo(TRZEVAzazForm& dialogo);
+    // The origins of the base query's fields, from a probe of SQLIniziale.
+    QStringList originiBase();
+
     QPointer<db::DataSet> sorgente_;
     db::DataSet::Handler afterOpenPrecedente_;
     db::DataSet::Handler beforeOpenPrecedente_;
@@ -125,6 +165,13 @@ private:
     QMenu* ownMenu_ = nullptr;
     QAction* items_[6] = {};
     QTimer* timer_ = nullptr;
+    TRZEVAzazForm* dialogo_ = nullptr;  // owned by ricercaCampo while it runs
+    QString espressioneRicerca_;
+    int classeRicerca_ = 0;
+    // What the record filter uses once the dialog has closed.
+    QString testoRicerca_;
+    int tipoRicerca_ = 0;
+    bool upperRicerca_ = true;
 };
 
 } // namespace grid

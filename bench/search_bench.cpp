@@ -1,0 +1,81 @@
+// A field search on the journal grid over a 1,000,000-row table: typing a
+// text that matches a handful of rows at the end of a non-indexed column,
+// from the search tick to the first painted screen, against isql-fb running
+// the same SELECT with the same condition and fetching its first 100 rows.
+#include "bench_support.h"
+
+#include "db/database.h"
+#include "db/query.h"
+#include "db/transaction.h"
+#include "grid/search_dialog.h"
+#include "grid/search_sql.h"
+#include "grid/zevazaz.h"
+#include "ui/data_source.h"
+#include "ui/testing.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTextStream>
+#include <QTimer>
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    const int rows = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 1000000;
+    QTemporaryDir folder;
+    const QString path = bench::createArchive(folder.path());
+    bench::fillJournal(path, rows);
+    const QString select = QStringLiteral("SELECT ID, CONTO, DATA, DESCRIZIONE FROM VRUNPNOTA");
+    const QString text = QStringLiteral("movimento %1").arg(rows / 10);
+    const QString condition = QStringLiteral("WHERE(UPPER(VRUNPNOTA.DESCRIZIONE) LIKE '%1%')").arg(text.toUpper());
+
+    const double isql = bench::runIsql(
+        path, QStringLiteral("SET ROWCOUNT 100;\n%1\n%2\nORDER BY UPPER(VRUNPNOTA.DESCRIZIONE);\n").arg(select, condition));
+
+    db::Database database;
+    database.setDatabaseName(path);
+    database.params() = {QStringLiteral("user_name=") + bench::kUser, QStringLiteral("password=") + bench::kPassword};
+    database.open();
+    db::Transaction transaction(&database);
+    db::Query query;
+    query.setDatabase(&database);
+    query.setTransaction(&transaction);
+    ui::DataSource source(&query);
+    grid::TZEVAzaz grid;
+    grid.resize(900, 600);
+    grid.setDataSource(&source);
+    grid.CodiceProgetto = 508;
+    grid.Situazione = 4;
+    grid.Utente = 1;
+    grid.TabellaPrincipale = QStringLiteral("VRUNPNOTA");
+    grid.TabellaPiccola = true;
+    grid.setSorgenteDati(&query);
+    query.sql() = {select};
+    grid.SQLIniziale = query.sql();
+    query.open();
+    grid.show();
+    grid.setSelectedIndex(3);
+
+    // The dialog is played as a user would: type, then the timer's tick.
+    double ours = 0;
+    int found = 0;
+    ui::testing::Script script;
+    script.expectModal(QStringLiteral("TRZEVAzazForm"), [&](ui::Form& form) {
+        auto& dialogo = static_cast<grid::TRZEVAzazForm&>(form);
+        dialogo.EditTipoRicerca->setItemIndex(grid::kIniziaCon);
+        dialogo.EditOrdinamento->setItemIndex(grid::kCrescente);
+        dialogo.EditStringa->setText(text);
+        QElapsedTimer timer;
+        timer.start();
+        QMetaObject::invokeMethod(grid.timerRicerca(), "timeout");
+        grid.grab();
+        ours = timer.nsecsElapsed() / 1e6;
+        found = query.recordCount();
+    });
+    grid.RicercaCampoCorrente();
+
+    QTextStream(stdout) << "rows in the table: " << rows << ", rows found: " << found << Qt::endl;
+    bench::printRatio(QStringLiteral("grid field search vs isql-fb same condition, first 100 rows"), ours, isql);
+    return 0;
+}

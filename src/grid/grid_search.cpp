@@ -1,0 +1,457 @@
+// The grid's searches: the field search run from its dialog as the user
+// types, the all-column search, and the cancel of either.
+#include "grid/zevazaz.h"
+
+#include "db/database.h"
+#include "db/memory_data.h"
+#include "db/query.h"
+#include "db/table.h"
+#include "db/transaction.h"
+#include "db/update_sql.h"
+#include "environment/database_helpers.h"
+#include "environment/edit_data.h"
+#include "grid/search_dialog.h"
+#include "grid/search_sql.h"
+#include "os/format_settings.h"
+#include "ui/message_box.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace grid {
+
+namespace {
+
+// A date typed in full (dd/mm/yyyy); invalid otherwise.
+QDate dataCompleta(const QString& testo)
+{
+    QDate data;
+    if (testo.size() != 10 || !os::textToDate(testo, data))
+        return {};
+    return data;
+}
+
+// Clears the grid's open-dialog state however the field search ends.
+struct DialogoAperto {
+    TRZEVAzazForm*& dialogo;
+    bool& aperto;
+    DialogoAperto(TRZEVAzazForm*& d, bool& a, TRZEVAzazForm* nuovo) : dialogo(d), aperto(a)
+    {
+        dialogo = nuovo;
+        aperto = true;
+    }
+    ~DialogoAperto()
+    {
+        dialogo = nullptr;
+        aperto = false;
+    }
+};
+
+} // namespace
+
+void TZEVAzaz::RicercaCampoCorrente()
+{
+    try {
+        ricercaCampo();
+    } catch (const std::exception& error) {
+        ui::showException(error);
+    }
+}
+
+void TZEVAzaz::ricercaCampo()
+{
+    if (OnInizioRicerca)
+        OnInizioRicerca(*this);
+    db::Field* field = selectedField();
+    const QString nome = field ? field->fieldName().toUpper() : QString();
+    if (!field || (TipoTabella == 0 && !campoConsentito(nome))) {
+        if (field)
+            ui::messageBox(kMessaggioNonIndicizzato, ui::MessageKind::Warning);
+        if (OnFineRicerca)
+            OnFineRicerca(*this);
+        return;
+    }
+    if (TipoTabella == 0)
+        SalvaAspettoGriglia();
+    campoRicerca = nome;
+    espressioneRicerca_ = espressioneDa(nome, field->origin());
+    classeRicerca_ = static_cast<int>(classeDi(field->dataType()));
+    const auto classe = static_cast<ClasseValore>(classeRicerca_);
+
+    TRZEVAzazForm dialogo(this);
+    dialogo.setFont(font());
+    {
+        DialogoAperto aperto(dialogo_, dialogoRicercaAperto, &dialogo);
+        if (TipoTabella == 0)
+            dialogo.EditGenerica->setEnabled(true);
+        caricaDialogo(dialogo);
+        const bool data = TipoTabella == 0 && classe == ClasseValore::Data;
+        if (TipoTabella == 0 && classe == ClasseValore::Numero) {
+            const int indice = dialogo.EditTipoRicerca->itemIndex();
+            dialogo.EditTipoRicerca->setItems({QStringLiteral(">="), QStringLiteral("LIKE %%")}, 2);
+            dialogo.EditTipoRicerca->setItemIndex(indice == 2 ? 0 : indice);
+        } else if (data) {
+            // The first date takes the place of the text box.
+            dialogo.EditStringa->hide();
+            dialogo.EditData1->show();
+            dialogo.EditData2->show();
+            dialogo.Label1->setText(QStringLiteral("Inserisci una data compresa tra:"));
+            dialogo.Label2->show();
+            dialogo.EditData1->setFocus();
+            dialogo.EditTipoRicerca->hide();
+        }
+        const ui::GridColumn* col = column(selectedIndex());
+        dialogo.setCaption(QStringLiteral("Ricerca su ") + (col ? col->title() : nome));
+
+        auto modifica = [this] {
+            try {
+                modificaRicerca();
+            } catch (const std::exception& error) {
+                ui::showException(error);
+            }
+        };
+        QMetaObject::Connection testo = connect(dialogo.EditStringa, &QLineEdit::textChanged, &dialogo, modifica);
+        connect(dialogo.ButtonAggRete, &QPushButton::clicked, &dialogo, modifica);
+        connect(&dialogo, &TRZEVAzazForm::invio, &dialogo, [this] { invioRicerca(); });
+        connect(&dialogo, &TRZEVAzazForm::esc, &dialogo, [this] { escRicerca(); });
+        connect(dialogo.ButtonEsegui, &QPushButton::clicked, &dialogo, [this] { ricercaGenerica(); });
+        QString titolo;
+        connect(dialogo.EditGenerica, &QCheckBox::toggled, &dialogo, [&, data, modifica](bool generica) {
+            dialogo.EditTipoRicerca->setEnabled(!generica);
+            dialogo.EditUpper->setEnabled(!generica);
+            dialogo.ButtonAggRete->setEnabled(!generica);
+            dialogo.EditOrdinamento->setEnabled(!generica);
+            dialogo.ButtonEsegui->setEnabled(generica);
+            dialogo.tastiStringa = !generica;
+            if (generica) {
+                dialogo.EditStringa->show();
+                dialogo.EditData1->hide();
+                disconnect(testo);
+                titolo = dialogo.caption();
+                dialogo.setCaption(QStringLiteral("Ricerca su TUTTI i campi"));
+            } else {
+                if (data) {
+                    dialogo.EditStringa->hide();
+                    dialogo.EditData1->show();
+                }
+                testo = connect(dialogo.EditStringa, &QLineEdit::textChanged, &dialogo, modifica);
+                dialogo.setCaption(titolo);
+            }
+        });
+        if (TipoTabella == 0 && classe == ClasseValore::Binario)
+            dialogo.EditUpper->setEnabled(false);
+
+        dialogo.ShowModal();
+        timer_->stop();
+        salvaDialogo(dialogo);
+        testoRicerca_ = dialogo.EditStringa->text();
+        upperRicerca_ = dialogo.EditUpper->isChecked();
+        tipoRicerca_ = dialogo.EditTipoRicerca->itemIndex();
+    }
+    if (OnFineRicerca)
+        OnFineRicerca(*this);
+    if (TipoTabella == 0) {
+        campoRicerca.clear();
+        CaricaAspettoGriglia();
+    }
+}
+
+void TZEVAzaz::modificaRicerca()
+{
+    if (settings_.timerRicerca) {
+        timer_->stop();
+        timer_->start();
+    } else {
+        eseguiRicerca();
+    }
+}
+
+void TZEVAzaz::eseguiRicerca()
+{
+    timer_->stop();
+    if (!dialogo_)
+        return;
+    if (TipoTabella == 0)
+        eseguiRicercaQuery();
+    else
+        eseguiRicercaFiltro();
+}
+
+void TZEVAzaz::eseguiRicercaQuery()
+{
+    auto* query = qobject_cast<db::Query*>(sorgente_);
+    if (!query)
+        return;
+    TRZEVAzazForm& dialogo = *dialogo_;
+    RicercaCampo ricerca;
+    ricerca.classe = static_cast<ClasseValore>(classeRicerca_);
+    ricerca.espressione = espressioneRicerca_;
+    ricerca.testo = dialogo.EditStringa->text();
+    ricerca.tipo = dialogo.EditTipoRicerca->itemIndex();
+    ricerca.upper = dialogo.EditUpper->isChecked();
+    const bool data = ricerca.classe == ClasseValore::Data;
+    if (data) {
+        // A date not yet typed in full would make a wrong condition.
+        ricerca.dal = dataCompleta(dialogo.EditData1->text());
+        if (!ricerca.dal.isValid())
+            return;
+        ricerca.al = dataCompleta(dialogo.EditData2->text());
+        ricerca.tipo = kMaggioreUguale;
+        dialogo.EditTipoRicerca->setItemIndex(kMaggioreUguale);
+    }
+
+    QString connettivo = connettivoIniziale(SQLIniziale);
+    query->close();
+    query->sql() = SQLIniziale;
+    if (!ricerca.testo.isEmpty() || (data && !dialogo.EditData1->text().isEmpty())) {
+        CondizioneRicerca = condizioneRicerca(ricerca, connettivo);
+        query->sql() << CondizioneRicerca;
+        const int scelta = dialogo.EditOrdinamento->itemIndex();
+        if (scelta == kOrdineGriglia)
+            query->sql() << ordineGriglia(sort_, originiBase(), ricerca.maiuscole(), OrderBy);
+        else
+            query->sql() << ordineRicerca(scelta, ricerca);
+    }
+    query->open();
+}
+
+QStringList TZEVAzaz::originiBase()
+{
+    auto* query = qobject_cast<db::Query*>(sorgente_);
+    if (!query || !query->database())
+        return {};
+    db::Transaction transaction(query->database());
+    db::Query probe;
+    probe.setDatabase(query->database());
+    probe.setTransaction(&transaction);
+    probe.sql() = SQLIniziale;
+    probe.open();
+    QStringList origini;
+    for (int i = 0; i < probe.fieldCount(); ++i)
+        origini << probe.field(i)->origin();
+    probe.close();
+    if (transaction.inTransaction())
+        transaction.commit();
+    return origini;
+}
+
+void TZEVAzaz::eseguiRicercaFiltro()
+{
+    if (!sorgente_)
+        return;
+    TRZEVAzazForm& dialogo = *dialogo_;
+    if (TipoTabella == 2 && dialogo.EditStringa->text().isEmpty()) {
+        sorgente_->setFiltered(false);
+        return;
+    }
+    sorgente_->onFilterRecord = [this](db::DataSet& dataSet) { return filtraRecord(dataSet); };
+    sorgente_->setFiltered(false);
+    sorgente_->setFiltered(true);
+    if (TipoTabella == 1) {
+        if (auto* table = qobject_cast<db::Table*>(sorgente_))
+            table->setIndexFieldNames(campoRicerca);
+        sorgente_->first();
+        CaricaAspettoGriglia();
+    } else if (TipoTabella == 2) {
+        const int scelta = dialogo.EditOrdinamento->itemIndex();
+        if (auto* memory = qobject_cast<db::MemoryData*>(sorgente_); memory && scelta != kOrdineGriglia)
+            memory->sortOnFields(campoRicerca, true, scelta == kDecrescente);
+        sorgente_->first();
+    }
+}
+
+bool TZEVAzaz::filtraRecord(db::DataSet& dataSet)
+{
+    QString testo = testoRicerca_;
+    bool upper = upperRicerca_;
+    int tipo = tipoRicerca_;
+    if (dialogo_) {
+        testo = dialogo_->EditStringa->text();
+        upper = dialogo_->EditUpper->isChecked();
+        tipo = dialogo_->EditTipoRicerca->itemIndex();
+    }
+    if (campoRicerca.isEmpty())
+        return false;
+    const db::Field* field = dataSet.findField(campoRicerca);
+    if (!field)
+        return false;
+    QString valore = field->asString();
+    if (upper) {
+        valore = valore.toUpper();
+        testo = testo.toUpper();
+    }
+    switch (tipo) {
+    case kContiene:
+        return valore.contains(testo);
+    case kIniziaCon:
+        return valore.startsWith(testo);
+    default:
+        return valore.toUtf8() >= testo.toUtf8();
+    }
+}
+
+void TZEVAzaz::invioRicerca()
+{
+    try {
+        eseguiRicerca();
+    } catch (const std::exception& error) {
+        ui::showException(error);
+    }
+    if (dialogo_)
+        dialogo_->setModalResult(ui::mrOk);
+    if (OnFineRicerca)
+        OnFineRicerca(*this);
+}
+
+void TZEVAzaz::escRicerca()
+{
+    timer_->stop();
+    if (dialogo_)
+        dialogo_->setModalResult(ui::mrCancel);
+    try {
+        if (TipoTabella == 0) {
+            if (auto* query = qobject_cast<db::Query*>(sorgente_)) {
+                query->close();
+                query->sql() = SQLIniziale;
+                query->open();
+                CondizioneRicerca.clear();
+            }
+        } else if (TipoTabella == 2 && sorgente_) {
+            sorgente_->setFiltered(false);
+        }
+    } catch (const std::exception& error) {
+        ui::showException(error);
+    }
+}
+
+void TZEVAzaz::ricercaGenerica()
+{
+    try {
+        if (OnInizioRicerca)
+            OnInizioRicerca(*this);
+        SalvaAspettoGriglia();
+        auto* query = qobject_cast<db::Query*>(sorgente_);
+        if (!query || !dialogo_)
+            return;
+        QStringList campi;
+        for (int i = 0; i < query->fieldCount(); ++i)
+            campi << query->field(i)->fieldName();
+        query->close();
+        query->sql() = SQLIniziale + condizioneGenerica(SQLIniziale, campi, dialogo_->EditStringa->text());
+        query->open();
+        CondizioneRicerca.clear();
+    } catch (const std::exception& error) {
+        ui::showException(error);
+    }
+}
+
+void TZEVAzaz::AnnullaRicerca()
+{
+    try {
+        if (OnInizioRicerca)
+            OnInizioRicerca(*this);
+        SalvaAspettoGriglia();
+        if (TipoTabella == 0) {
+            if (auto* query = qobject_cast<db::Query*>(sorgente_)) {
+                query->close();
+                query->sql() = SQLIniziale;
+                query->open();
+                CondizioneRicerca.clear();
+            }
+        } else if (TipoTabella == 1 && sorgente_) {
+            sorgente_->setFiltered(false);
+            CaricaAspettoGriglia();
+        } else if (TipoTabella == 2 && sorgente_) {
+            sorgente_->setFiltered(false);
+        }
+    } catch (const std::exception& error) {
+        ui::showException(error);
+    }
+    if (OnFineRicerca)
+        OnFineRicerca(*this);
+}
+
+// --- the dialog's record in the form-position table ------------------------------------
+
+void TZEVAzaz::caricaDialogo(TRZEVAzazForm& dialogo)
+{
+    db::Database* database = databaseImpostazioni();
+    if (!database) {
+        dialogo.centre();
+        return;
+    }
+    db::Transaction transaction(database);
+    db::Query query;
+    query.setDatabase(database);
+    query.setTransaction(&transaction);
+    query.sql() = QStringList{QStringLiteral("SELECT * FROM \"%1\"").arg(TabellaPosizioneFinestre)}
+                  + righeIdentita(identita());
+    query.open();
+    query.first();
+    if (query.eof()) {
+        dialogo.centre();
+    } else {
+        auto valore = [&](const char* name) { return query.fieldByName(QLatin1String(name))->asInteger(); };
+        dialogo.setLeft(valore("PosX"));
+        dialogo.setTop(valore("PosY"));
+        dialogo.EditTipoRicerca->setItemIndex(valore("Info3"));
+        dialogo.EditUpper->setChecked(valore("Info4") == 1);
+        dialogo.EditOrdinamento->setItemIndex(valore("Info1"));
+    }
+    query.close();
+    if (transaction.inTransaction())
+        transaction.commit();
+}
+
+void TZEVAzaz::salvaDialogo(TRZEVAzazForm& dialogo)
+{
+    db::Database* database = databaseImpostazioni();
+    if (!database)
+        return;
+    db::Transaction transaction(database);
+    db::Query query;
+    query.setDatabase(database);
+    query.setTransaction(&transaction);
+    query.sql() = QStringList{QStringLiteral("SELECT * FROM \"%1\"").arg(TabellaPosizioneFinestre)}
+                  + righeIdentita(identita());
+    query.open();
+    query.first();
+    auto campo = [&](const char* name) { return query.fieldByName(QLatin1String(name)); };
+    const int tipo = dialogo.EditTipoRicerca->itemIndex();
+    const int scelta = dialogo.EditOrdinamento->itemIndex();
+    const int upper = dialogo.EditUpper->isChecked() ? 1 : 0;
+    const bool esiste = !query.eof();
+    const bool uguale = esiste && campo("PosX")->asInteger() == dialogo.left()
+                        && campo("PosY")->asInteger() == dialogo.top() && campo("Info3")->asInteger() == tipo
+                        && campo("Info1")->asInteger() == scelta && campo("Info4")->asInteger() == upper;
+    if (!uguale) {
+        db::UpdateSQL update;
+        environment::CreaSQLAggiornamento(query, TabellaPosizioneFinestre, QStringLiteral("UPDATE"), update);
+        environment::CreaSQLAggiornamento(query, TabellaPosizioneFinestre, QStringLiteral("INSERT"), update);
+        update.modifySQL() << righeIdentita(identita());
+        query.setUpdateObject(&update);
+        if (esiste) {
+            query.edit();
+        } else {
+            query.append();
+            campo("CodiceProgetto")->setAsInteger(CodiceProgetto);
+            campo("CodiceSituazione")->setAsInteger(Situazione);
+            campo("CodiceUtente")->setAsInteger(Utente);
+        }
+        campo("PosX")->setAsInteger(dialogo.left());
+        campo("PosY")->setAsInteger(dialogo.top());
+        campo("Info3")->setAsInteger(tipo);
+        campo("Info4")->setAsInteger(upper);
+        campo("Info1")->setAsInteger(scelta);
+        query.post();
+        query.setUpdateObject(nullptr);
+    }
+    query.close();
+    if (transaction.inTransaction())
+        transaction.commit();
+}
+
+} // namespace grid

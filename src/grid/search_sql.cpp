@@ -1,0 +1,120 @@
+#include "grid/search_sql.h"
+
+#include "db/sql_text.h"
+
+namespace grid {
+
+namespace {
+
+QString desc(bool maiuscole, bool discendente)
+{
+    if (maiuscole)
+        return discendente ? QStringLiteral(") DESC") : QStringLiteral(")");
+    return discendente ? QStringLiteral(" DESC") : QString();
+}
+
+QString upperSe(bool maiuscole)
+{
+    return maiuscole ? QStringLiteral("UPPER(") : QString();
+}
+
+} // namespace
+
+ClasseValore classeDi(db::FieldType type)
+{
+    switch (type) {
+    case db::FieldType::Integer:
+    case db::FieldType::Smallint:
+    case db::FieldType::Float:
+        return ClasseValore::Numero;
+    case db::FieldType::Date:
+    case db::FieldType::DateTime:
+        return ClasseValore::Data;
+    case db::FieldType::Blob:
+        return ClasseValore::Binario;
+    default:
+        return ClasseValore::Testo;
+    }
+}
+
+QString connettivoIniziale(const QStringList& sqlIniziale)
+{
+    for (const QString& riga : sqlIniziale)
+        if (riga.toUpper().contains(QLatin1String("WHERE")))
+            return QStringLiteral("AND");
+    return QStringLiteral("WHERE");
+}
+
+QString condizioneRicerca(const RicercaCampo& ricerca, QString& connettivo)
+{
+    const QString usato = connettivo;
+    connettivo = QStringLiteral("AND");
+    if (ricerca.classe == ClasseValore::Data) {
+        const QString formato = QStringLiteral("MM/dd/yyyy");
+        QString riga = usato + QLatin1Char('(') + ricerca.espressione + QStringLiteral(" >= '")
+                       + ricerca.dal.toString(formato) + QStringLiteral("')");
+        if (ricerca.al.isValid())
+            riga += QStringLiteral("AND(") + ricerca.espressione + QStringLiteral(" <= '")
+                    + ricerca.al.toString(formato) + QStringLiteral("')");
+        return riga;
+    }
+    QString espressione = ricerca.espressione;
+    QString valore = ricerca.testo;
+    if (ricerca.maiuscole()) {
+        espressione = QStringLiteral("UPPER(") + espressione + QLatin1Char(')');
+        valore = valore.toUpper();
+    }
+    valore = db::sqlEscape(valore);
+    switch (ricerca.tipo) {
+    case kContiene:
+        return usato + QLatin1Char('(') + espressione + QStringLiteral(" LIKE '%") + valore + QStringLiteral("%')");
+    case kIniziaCon:
+        return usato + QLatin1Char('(') + espressione + QStringLiteral(" LIKE '") + valore + QStringLiteral("%')");
+    default:
+        return usato + QLatin1Char('(') + espressione + QStringLiteral(" >= '") + valore + QStringLiteral("')");
+    }
+}
+
+QStringList ordineRicerca(int scelta, const RicercaCampo& ricerca)
+{
+    if (scelta != kCrescente && scelta != kDecrescente)
+        return {};
+    const bool maiuscole = ricerca.maiuscole();
+    return {QStringLiteral("ORDER BY ") + upperSe(maiuscole) + ricerca.espressione
+            + desc(maiuscole, scelta == kDecrescente)};
+}
+
+QStringList ordineGriglia(const SortState& ordinamento, const QStringList& origini, bool maiuscole, bool orderBy)
+{
+    QStringList righe;
+    if (ordinamento.modo == 1 && !ordinamento.singola.campo.isEmpty()) {
+        const SortKey& key = ordinamento.singola;
+        if (origini.contains(key.espressione))
+            righe << QStringLiteral("ORDER BY ") + upperSe(maiuscole) + key.espressione
+                         + desc(maiuscole, key.direzione == kDescending);
+    } else if (ordinamento.modo == 2 && !ordinamento.chiavi.isEmpty() && orderBy) {
+        for (int k = 0; k < ordinamento.chiavi.size(); ++k) {
+            const SortKey& key = ordinamento.chiavi[k];
+            if (!origini.contains(key.espressione))
+                continue;
+            const QString inizio = k == 0 ? QStringLiteral("ORDER BY ") + upperSe(maiuscole)
+                                          : (maiuscole ? QStringLiteral(", UPPER(") : QStringLiteral(","));
+            righe << inizio + key.espressione + desc(maiuscole, key.direzione == kDescending);
+        }
+    }
+    return righe;
+}
+
+QStringList condizioneGenerica(const QStringList& sqlIniziale, const QStringList& campi, const QString& testo)
+{
+    const QString valore = db::sqlEscape(testo.toUpper());
+    QStringList righe{sqlIniziale.join(QString()).contains(QLatin1String("WHERE")) ? QStringLiteral("AND(")
+                                                                                    : QStringLiteral("WHERE(")};
+    for (int i = 0; i < campi.size(); ++i)
+        righe << (i == 0 ? QStringLiteral("(") : QStringLiteral("OR(")) + campi[i] + QStringLiteral(" CONTAINING '")
+                     + valore + QStringLiteral("')");
+    righe << QStringLiteral(")");
+    return righe;
+}
+
+} // namespace grid

@@ -1,0 +1,58 @@
+#pragma once
+// The SQL text of a grid search, built without widgets: the condition line
+// on the searched field, the ORDER BY lines of the dialog's sort choice, and
+// the all-column condition. Every typed value goes between quotes through
+// db::sqlEscape.
+#include "db/field.h"
+#include "grid/sort_state.h"
+
+#include <QDate>
+#include <QStringList>
+
+namespace grid {
+
+// How a field's values are compared in a search.
+enum class ClasseValore { Testo, Numero, Data, Binario };
+ClasseValore classeDi(db::FieldType type);
+
+// Search types (the dialog's "Tipo ricerca") and sort choices ("Tipo ordinamento").
+enum TipoRicerca { kMaggioreUguale = 0, kContiene = 1, kIniziaCon = 2 };
+enum SceltaOrdine { kOrdineGriglia = 0, kCrescente = 1, kDecrescente = 2 };
+
+struct RicercaCampo {
+    ClasseValore classe = ClasseValore::Testo;
+    QString espressione;  // the field's search expression, without UPPER
+    QString testo;        // the typed value
+    int tipo = kMaggioreUguale;
+    bool upper = true;
+    QDate dal;            // date class: the first date (required)
+    QDate al;             // and the optional second one (invalid: none)
+
+    // UPPER applies to text fields only.
+    bool maiuscole() const { return upper && classe == ClasseValore::Testo; }
+};
+
+// "WHERE", or "AND" when a line of the base SQL already has a WHERE
+// (compared upper-case).
+QString connettivoIniziale(const QStringList& sqlIniziale);
+
+// The condition line of a field search. `connettivo` is used and becomes
+// "AND" for whatever condition follows.
+QString condizioneRicerca(const RicercaCampo& ricerca, QString& connettivo);
+
+// The ORDER BY line of the sort choices kCrescente and kDecrescente.
+QStringList ordineRicerca(int scelta, const RicercaCampo& ricerca);
+
+// The ORDER BY lines that keep the grid's own sort (choice kOrdineGriglia):
+// only keys whose expression is an origin of a base query field; UPPER when
+// `maiuscole`; the key list only with orderBy.
+QStringList ordineGriglia(const SortState& ordinamento, const QStringList& origini, bool maiuscole,
+                          bool orderBy);
+
+// The lines of the all-column search: every field CONTAINING the text,
+// upper-cased, after "WHERE(" or, when the base SQL has a WHERE (exact
+// case), "AND(".
+QStringList condizioneGenerica(const QStringList& sqlIniziale, const QStringList& campi,
+                               const QString& testo);
+
+} // namespace grid
