@@ -61,6 +61,13 @@ void fillJournal(const QString& database, int rows)
         "COMMIT;\n").arg(rows));
 }
 
+void connect(db::Database& database, const QString& path)
+{
+    database.setDatabaseName(path);
+    database.params() = {QStringLiteral("user_name=") + kUser, QStringLiteral("password=") + kPassword};
+    database.open();
+}
+
 double peakMemoryMiB()
 {
     rusage usage{};

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+namespace db { class Database; }
+
 namespace bench {
 
 inline const QString kUser = QStringLiteral("SYSDBA");
@@ -19,6 +21,9 @@ double runIsql(const QString& database, const QString& script, QString* output =
 
 // `rows` movements of account 'CASSA', inserted by one EXECUTE BLOCK.
 void fillJournal(const QString& database, int rows);
+
+// Connects `database` to the archive at `path` with the benchmarks' account.
+void connect(db::Database& database, const QString& path);
 
 // Peak resident memory of this process in MiB.
 double peakMemoryMiB();

@@ -27,9 +27,7 @@ int main(int argc, char** argv)
     QElapsedTimer timer;
     timer.start();
     db::Database database;
-    database.setDatabaseName(path);
-    database.params() = {QStringLiteral("user_name=") + bench::kUser, QStringLiteral("password=") + bench::kPassword};
-    database.open();
+    bench::connect(database, path);
     db::Transaction transaction(&database);
     db::Query query;
     query.setDatabase(&database);

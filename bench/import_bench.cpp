@@ -53,9 +53,7 @@ int main(int argc, char** argv)
     const double isql = bench::runIsql(theirsPath, script);
 
     db::Database database;
-    database.setDatabaseName(oursPath);
-    database.params() = {QStringLiteral("user_name=") + bench::kUser, QStringLiteral("password=") + bench::kPassword};
-    database.open();
+    bench::connect(database, oursPath);
     db::Transaction transaction(&database);
     transaction.params() = {QStringLiteral("isc_tpb_concurrency"), QStringLiteral("isc_tpb_nowait")};
     cashbook::TVrunPNotaImportFileForm dialog(nullptr);

@@ -36,9 +36,7 @@ int main(int argc, char** argv)
     QElapsedTimer timer;
     timer.start();
     db::Database database;
-    database.setDatabaseName(path);
-    database.params() = {QStringLiteral("user_name=") + bench::kUser, QStringLiteral("password=") + bench::kPassword};
-    database.open();
+    bench::connect(database, path);
     db::Transaction transaction(&database);
     transaction.params() = {QStringLiteral("isc_tpb_concurrency"), QStringLiteral("isc_tpb_nowait")};
     db::Query lettura;

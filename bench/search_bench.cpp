@@ -34,9 +34,7 @@ int main(int argc, char** argv)
         path, QStringLiteral("SET ROWCOUNT 100;\n%1\n%2\nORDER BY UPPER(VRUNPNOTA.DESCRIZIONE);\n").arg(select, condition));
 
     db::Database database;
-    database.setDatabaseName(path);
-    database.params() = {QStringLiteral("user_name=") + bench::kUser, QStringLiteral("password=") + bench::kPassword};
-    database.open();
+    bench::connect(database, path);
     db::Transaction transaction(&database);
     db::Query query;
     query.setDatabase(&database);

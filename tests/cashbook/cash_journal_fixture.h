@@ -1,10 +1,12 @@
 #pragma once
 // A host folder with two users of two companies, each company's archive with
 // accounts and movements, and the "Archivio" parameter pointing at it.
+#include "cashbook/vrunpnota_form.h"
 #include "support/temp_host.h"
 #include "ui/testing.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QWidget>
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -14,6 +16,17 @@ extern "C" int32_t ShowImpInizFormX(int32_t utente, int32_t idFinestra);
 
 class CashJournalTest : public ::testing::Test {
 protected:
+    // Opens the cash journal of user 1 and manages the cash account.
+    cashbook::TVrunPNotaForm* apriCassa()
+    {
+        EXPECT_EQ(ShowVrunPNotaFormX(1, 1), 0);
+        cashbook::TVrunPNotaForm* form = windows<cashbook::TVrunPNotaForm>(QStringLiteral("VrunPNotaForm")).value(0);
+        if (!form || !form->QueryConti.locate(QStringLiteral("CODICE"), {QStringLiteral("CASSA")}))
+            return nullptr;
+        form->ButtonGestisciConto->click();
+        return form;
+    }
+
     void SetUp() override
     {
         host.addUser(1, QStringLiteral("Mario"), QString(), QStringLiteral("Alfa"));

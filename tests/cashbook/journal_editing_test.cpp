@@ -21,11 +21,8 @@ protected:
     void SetUp() override
     {
         CashJournalTest::SetUp();
-        EXPECT_EQ(ShowVrunPNotaFormX(1, 1), 0);
-        form = windows<TVrunPNotaForm>(QStringLiteral("VrunPNotaForm")).value(0);
+        form = apriCassa();
         ASSERT_NE(form, nullptr);
-        ASSERT_TRUE(form->QueryConti.locate(QStringLiteral("CODICE"), {QStringLiteral("CASSA")}));
-        form->ButtonGestisciConto->click();
         edit = form->VrunPNotaEdit2Frame1;
     }
 
