@@ -194,9 +194,10 @@ void TZEVAzaz::eseguiRicercaQuery()
     ricerca.upper = dialogo.EditUpper->isChecked();
     const bool data = ricerca.classe == ClasseValore::Data;
     if (data) {
-        // A date not yet typed in full would make a wrong condition.
+        // A date not yet typed in full would make a wrong condition; an
+        // empty one shows every row again.
         ricerca.dal = dataCompleta(dialogo.EditData1->text());
-        if (!ricerca.dal.isValid())
+        if (!ricerca.dal.isValid() && !dialogo.EditData1->text().isEmpty())
             return;
         ricerca.al = dataCompleta(dialogo.EditData2->text());
         ricerca.tipo = kMaggioreUguale;
