@@ -207,6 +207,19 @@ TEST_F(Search, DatesWithOneAndTwoBounds)
     });
     EXPECT_EQ(query.sql()[1], QStringLiteral("WHERE(VRUNPNOTA.DATA >= '03/02/2024')AND(VRUNPNOTA.DATA <= '03/31/2024')"));
     EXPECT_EQ(rows(), 1);
+
+    // A half-typed date searches nothing; an emptied one shows every row.
+    search(2, [&](TRZEVAzazForm& dialogo) {
+        dialogo.EditData1->setText(QStringLiteral("02/03"));
+        QTest::keyClick(dialogo.EditData1, Qt::Key_Return);
+    });
+    EXPECT_EQ(rows(), 1);
+    search(2, [&](TRZEVAzazForm& dialogo) {
+        dialogo.EditData1->clear();
+        QTest::keyClick(dialogo.EditData1, Qt::Key_Return);
+    });
+    EXPECT_EQ(query.sql(), QStringList{base});
+    EXPECT_EQ(rows(), 3);
 }
 
 TEST_F(Search, BaseWithWhereAndTheGridsOwnTwoKeySort)
