@@ -1,7 +1,8 @@
-// A field search on the journal grid over a 1,000,000-row table: typing a
-// text that matches a handful of rows at the end of a non-indexed column,
-// from the search tick to the first painted screen, against isql-fb running
-// the same SELECT with the same condition and fetching its first 100 rows.
+// Field searches on the journal grid over a 1,000,000-row table, a
+// starts-with and a contains search for a text that matches a handful of
+// rows of a non-indexed column: from the search tick to the first painted
+// screen, against isql-fb running the SELECT the grid built and fetching its
+// first 100 rows.
 #include "bench_support.h"
 
 #include "db/database.h"
@@ -28,10 +29,6 @@ int main(int argc, char** argv)
     bench::fillJournal(path, rows);
     const QString select = QStringLiteral("SELECT ID, CONTO, DATA, DESCRIZIONE FROM VRUNPNOTA");
     const QString text = QStringLiteral("movimento %1").arg(rows / 10);
-    const QString condition = QStringLiteral("WHERE(UPPER(VRUNPNOTA.DESCRIZIONE) LIKE '%1%')").arg(text.toUpper());
-
-    const double isql = bench::runIsql(
-        path, QStringLiteral("SET ROWCOUNT 100;\n%1\n%2\nORDER BY UPPER(VRUNPNOTA.DESCRIZIONE);\n").arg(select, condition));
 
     db::Database database;
     bench::connect(database, path);
@@ -56,24 +53,42 @@ int main(int argc, char** argv)
     grid.setSelectedIndex(3);
 
     // The dialog is played as a user would: type, then the timer's tick.
-    double ours = 0;
-    int found = 0;
-    ui::testing::Script script;
-    script.expectModal(QStringLiteral("TRZEVAzazForm"), [&](ui::Form& form) {
-        auto& dialogo = static_cast<grid::TRZEVAzazForm&>(form);
-        dialogo.EditTipoRicerca->setItemIndex(grid::kIniziaCon);
-        dialogo.EditOrdinamento->setItemIndex(grid::kCrescente);
-        dialogo.EditStringa->setText(text);
-        QElapsedTimer timer;
-        timer.start();
-        QMetaObject::invokeMethod(grid.timerRicerca(), "timeout");
-        grid.grab();
-        ours = timer.nsecsElapsed() / 1e6;
-        found = query.recordCount();
-    });
-    grid.RicercaCampoCorrente();
-
-    QTextStream(stdout) << "rows in the table: " << rows << ", rows found: " << found << Qt::endl;
-    bench::printRatio(QStringLiteral("grid field search vs isql-fb same condition, first 100 rows"), ours, isql);
+    struct Misura {
+        QString nome;
+        double ours = 0;
+        int found = 0;
+        QString built;
+    };
+    auto misura = [&](grid::TipoRicerca tipo, const QString& nome) {
+        Misura m{nome};
+        ui::testing::Script script;
+        script.expectModal(QStringLiteral("TRZEVAzazForm"), [&](ui::Form& form) {
+            auto& dialogo = static_cast<grid::TRZEVAzazForm&>(form);
+            dialogo.EditTipoRicerca->setItemIndex(tipo);
+            dialogo.EditOrdinamento->setItemIndex(grid::kCrescente);
+            dialogo.EditStringa->setText(text);
+            QElapsedTimer timer;
+            timer.start();
+            QMetaObject::invokeMethod(grid.timerRicerca(), "timeout");
+            grid.grab();
+            m.ours = timer.nsecsElapsed() / 1e6;
+            m.found = query.recordCount();
+        });
+        grid.RicercaCampoCorrente();
+        m.built = query.sql().join(QLatin1Char('\n'));
+        grid.AnnullaRicerca();
+        return m;
+    };
+    const Misura misure[] = {misura(grid::kIniziaCon, QStringLiteral("starts-with")),
+                             misura(grid::kContiene, QStringLiteral("contains"))};
+    // The embedded engine holds the file while we are connected.
+    query.close();
+    database.close();
+    QTextStream(stdout) << "rows in the table: " << rows << Qt::endl;
+    for (const Misura& m : misure) {
+        const double isql = bench::runIsql(path, QStringLiteral("SET ROWCOUNT 100;\n%1;\n").arg(m.built));
+        QTextStream(stdout) << m.nome << ": rows found " << m.found << Qt::endl;
+        bench::printRatio(m.nome + QStringLiteral(" search vs isql-fb same SELECT, first 100 rows"), m.ours, isql);
+    }
     return 0;
 }
