@@ -307,22 +307,26 @@ void TZEVAzaz::invioRicerca()
         OnFineRicerca(*this);
 }
 
+void TZEVAzaz::riapriSenzaRicerca()
+{
+    if (auto* query = qobject_cast<db::Query*>(sorgente_)) {
+        query->close();
+        query->sql() = SQLIniziale;
+        query->open();
+        CondizioneRicerca.clear();
+    }
+}
+
 void TZEVAzaz::escRicerca()
 {
     timer_->stop();
     if (dialogo_)
         dialogo_->setModalResult(ui::mrCancel);
     try {
-        if (TipoTabella == 0) {
-            if (auto* query = qobject_cast<db::Query*>(sorgente_)) {
-                query->close();
-                query->sql() = SQLIniziale;
-                query->open();
-                CondizioneRicerca.clear();
-            }
-        } else if (TipoTabella == 2 && sorgente_) {
+        if (TipoTabella == 0)
+            riapriSenzaRicerca();
+        else if (TipoTabella == 2 && sorgente_)
             sorgente_->setFiltered(false);
-        }
     } catch (const std::exception& error) {
         ui::showException(error);
     }
@@ -356,12 +360,7 @@ void TZEVAzaz::AnnullaRicerca()
             OnInizioRicerca(*this);
         SalvaAspettoGriglia();
         if (TipoTabella == 0) {
-            if (auto* query = qobject_cast<db::Query*>(sorgente_)) {
-                query->close();
-                query->sql() = SQLIniziale;
-                query->open();
-                CondizioneRicerca.clear();
-            }
+            riapriSenzaRicerca();
         } else if (TipoTabella == 1 && sorgente_) {
             sorgente_->setFiltered(false);
             CaricaAspettoGriglia();

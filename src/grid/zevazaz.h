@@ -147,6 +147,8 @@ private:
     void eseguiRicercaQuery();
     void eseguiRicercaFiltro();
     void invioRicerca();
+    // A query source back on its base SQL, without the search condition.
+    void riapriSenzaRicerca();
     void escRicerca();
     void ricercaGenerica();
     bool filtraRecord(db::DataSet& dataSet);
