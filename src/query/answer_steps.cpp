@@ -1,0 +1,179 @@
+#include "query/answer_steps.h"
+
+#include "db/error.h"
+#include "db/value_compare.h"
+#include "query/work_table_reservation.h"
+#include "worktables/work_table.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace query {
+
+namespace {
+
+QString senzaSpazi(QString testo)
+{
+    return testo.remove(QLatin1Char(' '));
+}
+
+// Stored field order: the order a reopened answer has.
+std::vector<db::Field*> campiInOrdine(const db::DataSet& sorgente)
+{
+    std::vector<db::Field*> campi;
+    for (int i = 0; i < sorgente.fieldCount(); ++i)
+        campi.push_back(sorgente.field(i));
+    std::sort(campi.begin(), campi.end(),
+              [](const db::Field* a, const db::Field* b) { return a->fieldNo() < b->fieldNo(); });
+    return campi;
+}
+
+QString nomeLibero(const QString& nome, const std::vector<db::FieldDef>& definizioni)
+{
+    const auto usato = [&](const QString& candidato) {
+        return std::any_of(definizioni.begin(), definizioni.end(), [&](const db::FieldDef& d) {
+            return d.name.compare(candidato, Qt::CaseInsensitive) == 0;
+        });
+    };
+    QString candidato = nome;
+    for (int n = 1; usato(candidato); ++n)
+        candidato = QStringLiteral("%1_%2").arg(nome).arg(n);
+    return candidato;
+}
+
+// The rows in the order the running sum reads them: by the fields of the
+// order list, or as they came when the list names an unknown field.
+std::vector<int> ordineRighe(db::DataSet& sorgente, const QString& elenco, bool& nonValido)
+{
+    std::vector<int> righe(static_cast<size_t>(sorgente.recordCount()));
+    std::iota(righe.begin(), righe.end(), 0);
+    if (elenco.isEmpty())
+        return righe;
+    std::vector<db::Field*> chiavi;
+    for (const QString& nome : elenco.split(QRegularExpression(QStringLiteral("[,;]")), Qt::SkipEmptyParts)) {
+        db::Field* campo = sorgente.findField(nome);
+        if (!campo) {
+            nonValido = true;
+            return righe;
+        }
+        chiavi.push_back(campo);
+    }
+    std::stable_sort(righe.begin(), righe.end(), [&](int a, int b) {
+        for (const db::Field* chiave : chiavi) {
+            const int c = db::compareValues(sorgente.valueAt(a, chiave->fieldNo()), sorgente.valueAt(b, chiave->fieldNo()),
+                                            chiave->dataType(), Qt::CaseInsensitive);
+            if (c != 0)
+                return c < 0;
+        }
+        return false;
+    });
+    return righe;
+}
+
+bool nullo(const QVariant& valore)
+{
+    return !valore.isValid() || valore.isNull();
+}
+
+} // namespace
+
+FormulaColonna LeggiFormulaColonna(const QString& formula, const QString& funzione)
+{
+    FormulaColonna colonna;
+    const QString maiuscola = formula.toUpper();
+    const int as = maiuscola.indexOf(QLatin1String("AS "));
+    if (as < 0) {
+        colonna.nome = QStringLiteral("XXXXXX");
+    } else {
+        const int inizio = as + 3;
+        const int fine = maiuscola.indexOf(QLatin1Char(')'), inizio);
+        colonna.nome = senzaSpazi(maiuscola.mid(inizio, fine < 0 ? -1 : fine - inizio));
+    }
+    const int posizione = maiuscola.indexOf(funzione.toUpper());
+    const int apre = posizione < 0 ? -1 : formula.indexOf(QLatin1Char('('), posizione);
+    const int chiude = apre < 0 ? -1 : formula.indexOf(QLatin1Char(')'), apre);
+    if (apre >= 0 && chiude > apre) {
+        const QString argomenti = senzaSpazi(formula.mid(apre + 1, chiude - apre - 1));
+        const int virgola = argomenti.indexOf(QLatin1Char(','));
+        colonna.campo = virgola < 0 ? argomenti : argomenti.left(virgola);
+        colonna.ordine = virgola < 0 ? QString() : argomenti.mid(virgola + 1);
+    }
+    return colonna;
+}
+
+QString CartellaPasso(PassoRisposta passo, const QString& directoryLavoro)
+{
+    // The working folder is written with its final "\"; one without it still
+    // names the same folder.
+    QString cartella = directoryLavoro;
+    if (!cartella.isEmpty() && !cartella.endsWith(QLatin1Char('\\')) && !cartella.endsWith(QLatin1Char('/')))
+        cartella += QLatin1Char('\\');
+    return cartella
+        + (passo == PassoRisposta::SommaProgressiva ? QStringLiteral("QUERY\\RISPTMP\\SUMPROG")
+                                                      : QStringLiteral("QUERY\\RISPTMP\\INTERO"));
+}
+
+QString NomeTabellaPasso(PassoRisposta passo)
+{
+    return passo == PassoRisposta::SommaProgressiva ? QStringLiteral("SUMPROG.DB") : QStringLiteral("INTERO.DB");
+}
+
+EsitoPasso EseguiPasso(PassoRisposta passo, db::DataSet& sorgente, const QStringList& formule,
+                       const QString& directoryLavoro, worktables::WorkTable& tabella)
+{
+    const QString funzione = passo == PassoRisposta::SommaProgressiva ? QStringLiteral("SOMMAPROG")
+                                                                      : QStringLiteral("INTEROKVX");
+    sorgente.fetchAll();
+    const std::vector<db::Field*> campi = campiInOrdine(sorgente);
+
+    std::vector<db::FieldDef> definizioni;
+    for (const db::Field* campo : campi)
+        definizioni.push_back({nomeLibero(campo->fieldName(), definizioni), campo->dataType(), campo->size()});
+
+    std::vector<int> campiFormula;
+    QString elencoOrdine;
+    for (const QString& formula : formule) {
+        const FormulaColonna colonna = LeggiFormulaColonna(formula, funzione);
+        const db::Field* campo = sorgente.findField(colonna.campo);
+        if (!campo)
+            throw db::Error(QStringLiteral("Campo %1 non presente nella risposta").arg(colonna.campo));
+        campiFormula.push_back(campo->fieldNo());
+        definizioni.push_back({nomeLibero(colonna.nome, definizioni), db::FieldType::Float, 0});
+        if (passo == PassoRisposta::SommaProgressiva)
+            elencoOrdine = colonna.ordine;
+    }
+
+    EsitoPasso esito;
+    const std::vector<int> righe = ordineRighe(sorgente, elencoOrdine, esito.ordineNonValido);
+
+    std::vector<double> totali(campiFormula.size(), 0.0);
+    std::vector<db::Record> copia;
+    copia.reserve(righe.size());
+    for (const int riga : righe) {
+        db::Record record;
+        record.reserve(definizioni.size());
+        for (const db::Field* campo : campi)
+            record.push_back(sorgente.valueAt(riga, campo->fieldNo()));
+        for (size_t f = 0; f < campiFormula.size(); ++f) {
+            const QVariant valore = sorgente.valueAt(riga, campiFormula[f]);
+            if (passo == PassoRisposta::SommaProgressiva) {
+                totali[f] += nullo(valore) ? 0.0 : valore.toDouble();
+                record.push_back(totali[f]);
+            } else {
+                record.push_back(nullo(valore) ? QVariant() : QVariant(std::trunc(valore.toDouble())));
+            }
+        }
+        copia.push_back(std::move(record));
+    }
+
+    tabella.fieldDefs() = definizioni;
+    tabella.setPrimaryIndex(QString());
+    RicreaTabella(tabella, CartellaPasso(passo, directoryLavoro), NomeTabellaPasso(passo));
+    tabella.appendRecords(copia);
+    tabella.first();
+    return esito;
+}
+
+} // namespace query

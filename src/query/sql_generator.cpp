@@ -1,0 +1,199 @@
+#include "query/sql_generator.h"
+
+#include "db/sql_text.h"
+#include "query/condition_text.h"
+#include "query/query_tables.h"
+
+namespace query {
+
+namespace {
+
+// How a row's field is named in the SELECT list and GROUP BY.
+QString riferimentoCampo(const QString& nome)
+{
+    return CampoDiTabellaCollegata(nome) ? nome : QStringLiteral("XX.") + nome;
+}
+
+bool richiedeRaggruppamento(const QString& testo)
+{
+    const QString maiuscolo = testo.toUpper();
+    for (const char* funzione : {"SUM", "COUNT", "MIN", "MAX", "AVG"}) {
+        if (maiuscolo.contains(QLatin1String(funzione)))
+            return true;
+    }
+    return false;
+}
+
+bool haFormulaOExtract(const QString& condizione)
+{
+    QString formula;
+    return EstraiFormula(condizione, formula) || condizione.toUpper().contains(QLatin1String("EXTRACT"));
+}
+
+struct ListaSelect {
+    QStringList righe;
+    bool raggruppa = false;
+    int colonne = 0;
+};
+
+ListaSelect costruisciSelect(const std::vector<RigaDefinizione>& righe, const QString& tabellaPrincipale,
+                             SelectGenerata& generata)
+{
+    ListaSelect lista;
+    QString sospeso;
+    const auto aggiungi = [&](const QString& voce) {
+        if (!sospeso.isEmpty())
+            lista.righe << sospeso + QLatin1Char(',');
+        sospeso = voce;
+    };
+    for (const RigaDefinizione& riga : righe) {
+        if (CampoInRisposta(riga.mostra)) {
+            ++lista.colonne;
+            aggiungi(riferimentoCampo(riga.nome));
+        }
+        QString formula;
+        bool conFormula = EstraiFormula(riga.condizione, formula);
+        if (conFormula) {
+            const QString maiuscola = formula.toUpper();
+            if (maiuscola.contains(QLatin1String("SOMMAPROG"))) {
+                generata.formuleSommaProg << formula;
+                conFormula = false;
+            } else if (maiuscola.contains(QLatin1String("INTEROKVX"))) {
+                generata.formuleIntero << formula;
+                conFormula = false;
+            }
+        }
+        QString voce;
+        if (conFormula) {
+            voce = formula;
+        } else if (riga.condizione.toUpper().contains(QLatin1String("EXTRACT"))) {
+            voce = riga.condizione.toUpper();
+            ++lista.colonne;
+        } else {
+            continue;
+        }
+        if (richiedeRaggruppamento(voce))
+            lista.raggruppa = true;
+        aggiungi(SostituisciSet(voce, tabellaPrincipale));
+    }
+    lista.righe << sospeso;
+    return lista;
+}
+
+QStringList costruisciFrom(const std::vector<RigaDefinizione>& righe, const QString& tabellaPrincipale)
+{
+    QStringList lista{QStringLiteral("\"%1\" XX ").arg(tabellaPrincipale)};
+    int join = 0;
+    for (size_t i = 0; i < righe.size(); ++i) {
+        const RigaDefinizione& testata = righe[i];
+        if (!TestataJoin(testata.mostra))
+            continue;
+        ++join;
+        // Nome is "TABELLA = A": the table, then a blank and the letter, so
+        // two blanks stand before the alias.
+        const QString riga = QStringLiteral("%1 JOIN \"%2%3\" %4")
+                                 .arg(testata.mostra == TestataRight ? QStringLiteral("RIGHT") : QStringLiteral("LEFT"),
+                                      testata.condizione, testata.nome.left(testata.nome.size() - 4),
+                                      testata.nome.right(2));
+        QString on = QStringLiteral("(");
+        bool primo = true;
+        for (size_t k = i + 1; k < righe.size() && RigaCollegamento(righe[k].mostra); ++k) {
+            if (!primo)
+                on += QStringLiteral(") AND (");
+            primo = false;
+            const QString& verso = righe[k].condizione;
+            on += righe[k].nome + QLatin1Char('=')
+                + (verso.contains(QLatin1Char('.')) ? verso : QStringLiteral("XX.") + verso);
+        }
+        on += QLatin1Char(')');
+        lista << riga << QStringLiteral("ON ") + on;
+        if (join > 1) {
+            lista[0].prepend(QLatin1Char('('));
+            lista[lista.size() - 3] += QLatin1Char(')');
+        }
+    }
+    return lista;
+}
+
+QStringList costruisciWhere(const std::vector<RigaDefinizione>& righe, const TipoCampoFn& tipoCampo)
+{
+    QStringList lista;
+    QString sospesa;
+    for (const RigaDefinizione& riga : righe) {
+        if (!RigaCampo(riga.mostra) || riga.condizione.isEmpty() || haFormulaOExtract(riga.condizione))
+            continue;
+        QString c = riga.condizione;
+        const bool letterale = c.startsWith(QLatin1Char('('));
+        // A condition with a full stop (a decimal number, a joined field) is
+        // taken as typed.
+        if (!c.contains(QLatin1Char('.'))) {
+            c = c.toUpper();
+            if (letterale)
+                c = PrefissaCampo(c, riga.nome);
+        }
+        if (!sospesa.isEmpty())
+            lista << QLatin1Char('(') + sospesa + QStringLiteral(") and");
+        if (letterale) {
+            sospesa = ConvertiDate(c);
+            continue;
+        }
+        const QString campo = riga.nome.contains(QLatin1Char('.')) ? riga.nome : QStringLiteral("XX.") + riga.nome;
+        const db::FieldType tipo = tipoCampo ? tipoCampo(riga.nome) : db::FieldType::Unknown;
+        const QString valore = db::sqlEscape(c);
+        if (tipo == db::FieldType::Memo || tipo == db::FieldType::Blob)
+            sospesa = QStringLiteral("(%1 LIKE ('%%2%'))").arg(campo, valore);
+        else
+            sospesa = QStringLiteral("(UPPER (CAST(%1 AS CHARACTER(256)) ) LIKE UPPER('%%2%'))").arg(campo, valore);
+    }
+    if (!sospesa.isEmpty())
+        lista << QLatin1Char('(') + sospesa + QLatin1Char(')');
+    return lista;
+}
+
+} // namespace
+
+SelectGenerata GeneraSelect(const std::vector<RigaDefinizione>& righe, const QString& tabellaPrincipale,
+                            const TipoCampoFn& tipoCampo)
+{
+    SelectGenerata generata;
+    const ListaSelect select = costruisciSelect(righe, tabellaPrincipale, generata);
+    generata.sql << QStringLiteral("SELECT") << select.righe;
+    generata.sql << QStringLiteral("FROM ") << costruisciFrom(righe, tabellaPrincipale);
+
+    const QStringList where = costruisciWhere(righe, tipoCampo);
+    if (!where.isEmpty())
+        generata.sql << QStringLiteral("WHERE") << where;
+
+    if (select.raggruppa && select.colonne > 0) {
+        QStringList campi;
+        for (const RigaDefinizione& riga : righe) {
+            if (CampoInRisposta(riga.mostra))
+                campi << riferimentoCampo(riga.nome);
+        }
+        generata.sql << QStringLiteral("GROUP BY");
+        for (int i = 0; i < campi.size(); ++i)
+            generata.sql << campi[i] + (i + 1 < campi.size() ? QStringLiteral(",") : QString());
+    }
+    return generata;
+}
+
+QStringList UnisciParti(const std::vector<QStringList>& parti)
+{
+    QStringList sql;
+    for (size_t i = 0; i < parti.size(); ++i) {
+        if (i > 0)
+            sql << QStringLiteral("UNION");
+        sql << parti[i];
+    }
+    return sql;
+}
+
+QStringList TestoPerClipboard(const QStringList& sql)
+{
+    QStringList righe;
+    for (const QString& riga : sql)
+        righe << QString(riga).replace(QLatin1Char('\''), QStringLiteral("''"));
+    return righe;
+}
+
+} // namespace query

@@ -1,0 +1,444 @@
+#include "worktables/work_table.h"
+
+#include "os/native_path.h"
+#include "worktables/field_storage.h"
+#include "worktables/sqlite_handles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <algorithm>
+#include <sqlite3.h>
+#include <utility>
+
+namespace worktables {
+
+namespace {
+
+QString quoted(const QString& identifier)
+{
+    QString text = identifier;
+    text.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+// The table inside a file is named after the file without its extension.
+QString tableNameOf(const QString& fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? fileName.left(dot) : fileName;
+}
+
+bool isNullValue(const QVariant& v)
+{
+    return !v.isValid() || v.isNull();
+}
+
+// Opens an existing file for this connection alone: in exclusive locking
+// mode SQLite keeps the lock an exclusive transaction takes until the
+// connection closes, and another connection (in this process too) meets a
+// busy file. The data is scratch: the journal stays in memory, so no journal
+// file is ever left beside the table.
+Connection openExclusive(const QString& path, const QString& table)
+{
+    Connection connection = openConnection(path, SQLITE_OPEN_READWRITE, table);
+    execute(connection.get(), QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"), table);
+    execute(connection.get(), QStringLiteral("BEGIN EXCLUSIVE"), table);
+    execute(connection.get(), QStringLiteral("COMMIT"), table);
+    execute(connection.get(), QStringLiteral("PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF"), table);
+    return connection;
+}
+
+QString columnText(const Statement& statement, int column)
+{
+    return columnValue(statement.handle(), column, db::FieldType::String).toString();
+}
+
+} // namespace
+
+WorkTable::WorkTable(QObject* parent)
+    : DataSet(parent)
+{
+}
+
+WorkTable::~WorkTable()
+{
+    // Like any component being destroyed: no close events any more.
+    beforeClose = nullptr;
+    afterClose = nullptr;
+    close();
+    finalizeCursor();
+    closeConnection();
+}
+
+void WorkTable::setLocation(const QString& folder, const QString& fileName)
+{
+    if (folder == folder_ && fileName == fileName_)
+        return;
+    close();
+    folder_ = folder;
+    fileName_ = fileName;
+}
+
+QString WorkTable::windowsFilePath() const
+{
+    if (folder_.isEmpty() || folder_.endsWith(QLatin1Char('\\')) || folder_.endsWith(QLatin1Char('/')))
+        return folder_ + fileName_;
+    return folder_ + QLatin1Char('\\') + fileName_;
+}
+
+QString WorkTable::nativeFilePath() const
+{
+    return os::NativePath(windowsFilePath()).path();
+}
+
+bool WorkTable::exists() const
+{
+    return !fileName_.isEmpty() && QFileInfo(nativeFilePath()).isFile();
+}
+
+bool WorkTable::createFolder(const QString& windowsFolder)
+{
+    const QString path = os::NativePath(windowsFolder).path();
+    return !path.isEmpty() && QDir().mkpath(path);
+}
+
+void WorkTable::createTable()
+{
+    const QString table = windowsFilePath();
+    if (!folder_.isEmpty() && !QFileInfo(os::NativePath(folder_).path()).isDir())
+        throw db::Error(QStringLiteral("La cartella %1 della tabella %2 non esiste").arg(folder_, fileName_));
+    if (exists())
+        throw db::Error(QStringLiteral("La tabella %1 esiste già").arg(table));
+    if (defs_.empty())
+        throw db::Error(QStringLiteral("La tabella %1 non ha campi").arg(table));
+
+    QStringList columns;
+    for (const db::FieldDef& def : defs_) {
+        const QString type = declaredType(def);
+        if (type.isEmpty())
+            throw db::Error(QStringLiteral("Il campo %1 della tabella %2 non ha un tipo").arg(def.name, table));
+        columns << quoted(def.name) + QLatin1Char(' ') + type + (def.required ? QStringLiteral(" NOT NULL") : QString());
+    }
+    QStringList key;
+    for (const QString& name : primaryIndex_.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const auto def = std::find_if(defs_.begin(), defs_.end(), [&](const db::FieldDef& d) {
+            return d.name.compare(name.trimmed(), Qt::CaseInsensitive) == 0;
+        });
+        if (def == defs_.end())
+            throw db::Error(QStringLiteral("Il campo %1 dell'indice primario non è nella tabella %2").arg(name.trimmed(), table));
+        key << quoted(def->name);
+    }
+    if (!key.isEmpty())
+        columns << QStringLiteral("PRIMARY KEY (%1)").arg(key.join(QStringLiteral(", ")));
+
+    const QString path = nativeFilePath();
+    try {
+        Connection connection = openConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, table);
+        execute(connection.get(), QStringLiteral("PRAGMA journal_mode=MEMORY"), table);
+        execute(connection.get(),
+                QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(tableNameOf(fileName_)), columns.join(QStringLiteral(", "))),
+                table);
+    } catch (const db::Error&) {
+        QFile::remove(path);
+        throw;
+    }
+}
+
+void WorkTable::deleteTable()
+{
+    const QString table = windowsFilePath();
+    if (active())
+        throw db::Error(QStringLiteral("La tabella %1 è aperta e non può essere cancellata").arg(table));
+    if (!exists())
+        throw db::Error(QStringLiteral("La tabella %1 non esiste").arg(table));
+    const QString path = nativeFilePath();
+    // Removed while locked, so that nobody opens it in between.
+    const Connection lock = openExclusive(path, table);
+    if (!QFile::remove(path))
+        throw db::Error(QStringLiteral("Impossibile cancellare la tabella %1").arg(table));
+    QFile::remove(path + QStringLiteral("-journal"));
+}
+
+void WorkTable::emptyTable()
+{
+    if (!active())
+        throw db::Error(QStringLiteral("La tabella %1 non è aperta").arg(windowsFilePath()));
+    checkBrowseMode();
+    execute(db_, QStringLiteral("DELETE FROM %1").arg(quoted(tableName_)), windowsFilePath());
+    readAgain();
+}
+
+void WorkTable::appendRecords(const std::vector<db::Record>& records)
+{
+    const QString table = windowsFilePath();
+    if (state() != State::Browse)
+        throw db::Error(QStringLiteral("La tabella %1 deve essere aperta e non in modifica").arg(table));
+    if (records.empty())
+        return;
+    const int fields = fieldCount();
+    execute(db_, QStringLiteral("BEGIN"), table);
+    try {
+        Statement insert(db_, insertSql(), table);
+        // AutoInc numbers for null values, read from the file when first
+        // needed and kept past every number given.
+        std::vector<qlonglong> next(static_cast<size_t>(fields), 0);
+        for (const db::Record& record : records) {
+            for (int i = 0; i < fields; ++i) {
+                const auto at = static_cast<size_t>(i);
+                const QVariant value = at < record.size() ? record[at] : QVariant();
+                if (types_[at] != db::FieldType::AutoInc) {
+                    bindValue(insert.handle(), i + 1, value, types_[at]);
+                } else if (isNullValue(value)) {
+                    if (next[at] == 0)
+                        next[at] = nextAutoInc(i);
+                    sqlite3_bind_int64(insert.handle(), i + 1, next[at]++);
+                } else {
+                    bindValue(insert.handle(), i + 1, value, types_[at]);
+                    if (next[at] != 0)
+                        next[at] = std::max(next[at], value.toLongLong() + 1);
+                }
+            }
+            insert.step();
+            insert.reset();
+        }
+        execute(db_, QStringLiteral("COMMIT"), table);
+    } catch (...) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    // The new rows may belong anywhere in the key order: reading again puts
+    // them in their place, as later fetches would have.
+    readAgain();
+}
+
+void WorkTable::readAgain()
+{
+    const auto release = qScopeGuard([this] {
+        keepConnection_ = false;
+        if (!active())
+            closeConnection();
+    });
+    keepConnection_ = true;
+    reread();
+}
+
+void WorkTable::doOpen()
+{
+    const QString table = windowsFilePath();
+    if (!db_) {
+        if (!exists())
+            throw db::Error(QStringLiteral("La tabella %1 non esiste").arg(table));
+        db_ = openExclusive(nativeFilePath(), table).release();
+    }
+
+    // The file's own table: the one named after the file, else the only one.
+    tableName_.clear();
+    {
+        Statement tables(db_,
+                         QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"
+                                        " AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"),
+                         table);
+        while (tables.step()) {
+            const QString name = columnText(tables, 0);
+            if (tableName_.isEmpty() || name.compare(tableNameOf(fileName_), Qt::CaseInsensitive) == 0)
+                tableName_ = name;
+        }
+    }
+    if (tableName_.isEmpty())
+        throw db::Error(QStringLiteral("Il file %1 non contiene una tabella").arg(table));
+
+    std::vector<db::FieldDef> defs;
+    std::vector<std::pair<int, QString>> key; // position in the primary key, column
+    {
+        Statement columns(db_, QStringLiteral("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?1) ORDER BY cid"),
+                          table);
+        bindValue(columns.handle(), 1, tableName_, db::FieldType::String);
+        while (columns.step()) {
+            db::FieldDef def;
+            def.name = columnText(columns, 0);
+            const QString declared = columnText(columns, 1);
+            if (!readDeclaredType(declared, def))
+                throw db::Error(QStringLiteral("Il campo %1 della tabella %2 ha un tipo sconosciuto (%3)")
+                                    .arg(def.name, table, declared));
+            def.required = sqlite3_column_int(columns.handle(), 2) != 0;
+            if (const int position = sqlite3_column_int(columns.handle(), 3); position > 0)
+                key.emplace_back(position, def.name);
+            defs.push_back(def);
+        }
+    }
+    std::sort(key.begin(), key.end());
+
+    rowIdName_.clear();
+    for (const char* name : {"rowid", "_rowid_", "oid"}) {
+        const bool hidden = std::any_of(defs.begin(), defs.end(), [&](const db::FieldDef& d) {
+            return d.name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+        });
+        if (!hidden) {
+            rowIdName_ = QLatin1String(name);
+            break;
+        }
+    }
+    if (rowIdName_.isEmpty())
+        throw db::Error(QStringLiteral("La tabella %1 ha campi con i nomi riservati rowid, _rowid_ e oid").arg(table));
+
+    QStringList selected;
+    types_.clear();
+    for (const db::FieldDef& def : defs) {
+        selected << quoted(def.name);
+        types_.push_back(def.type);
+    }
+    QStringList order;
+    for (const auto& [position, name] : key)
+        order << quoted(name);
+    order << rowIdName_;
+    selected << rowIdName_;
+    Statement cursor(db_,
+                     QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                         .arg(selected.join(QStringLiteral(", ")), quoted(tableName_), order.join(QStringLiteral(", "))),
+                     table);
+    setFields(defs);
+    written_.clear();
+    finalizeCursor();
+    cursor_ = cursor.release();
+}
+
+bool WorkTable::doFetch(int count)
+{
+    if (!cursor_)
+        return false;
+    const QString table = windowsFilePath();
+    const int fields = static_cast<int>(types_.size());
+    for (int got = 0; got < count;) {
+        if (!step(cursor_, table)) {
+            finalizeCursor();
+            return false;
+        }
+        const qint64 rowId = sqlite3_column_int64(cursor_, fields);
+        if (written_.count(rowId) > 0)
+            continue;
+        db::Record record;
+        record.reserve(static_cast<size_t>(fields) + 1);
+        for (int i = 0; i < fields; ++i)
+            record.push_back(columnValue(cursor_, i, types_[static_cast<size_t>(i)]));
+        record.push_back(qlonglong(rowId));
+        records_.push_back(std::move(record));
+        ++got;
+    }
+    return true;
+}
+
+void WorkTable::doClose()
+{
+    finalizeCursor();
+    if (!keepConnection_)
+        closeConnection();
+}
+
+void WorkTable::finalizeCursor()
+{
+    sqlite3_finalize(cursor_);
+    cursor_ = nullptr;
+}
+
+void WorkTable::closeConnection()
+{
+    sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+QString WorkTable::insertSql() const
+{
+    QStringList columns;
+    QStringList markers;
+    for (const auto& f : ownedFields()) {
+        columns << quoted(f->fieldName());
+        markers << QStringLiteral("?%1").arg(f->fieldNo() + 1);
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(quoted(tableName_), columns.join(QStringLiteral(", ")), markers.join(QStringLiteral(", ")));
+}
+
+qint64 WorkTable::rowIdOf(const db::Record& record) const
+{
+    if (record.size() <= static_cast<size_t>(fieldCount()))
+        throw db::Error(QStringLiteral("Il record non proviene dalla tabella %1").arg(windowsFilePath()));
+    return record.back().toLongLong();
+}
+
+qlonglong WorkTable::nextAutoInc(int fieldNo) const
+{
+    const QString column = quoted(ownedFields()[static_cast<size_t>(fieldNo)]->fieldName());
+    Statement statement(db_, QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2").arg(column, quoted(tableName_)),
+                        windowsFilePath());
+    statement.step();
+    return sqlite3_column_int64(statement.handle(), 0);
+}
+
+void WorkTable::doPost(db::Record& record, const db::Record* oldRecord)
+{
+    const QString table = windowsFilePath();
+    const int fields = fieldCount();
+    if (!oldRecord) {
+        Statement insert(db_, insertSql(), table);
+        std::vector<std::pair<size_t, qlonglong>> numbered;
+        for (int i = 0; i < fields; ++i) {
+            const auto at = static_cast<size_t>(i);
+            if (types_[at] == db::FieldType::AutoInc && isNullValue(record[at])) {
+                numbered.emplace_back(at, nextAutoInc(i));
+                sqlite3_bind_int64(insert.handle(), i + 1, numbered.back().second);
+            } else {
+                bindValue(insert.handle(), i + 1, record[at], types_[at]);
+            }
+        }
+        insert.step();
+        for (const auto& [at, number] : numbered)
+            record[at] = number;
+        const qint64 rowId = sqlite3_last_insert_rowid(db_);
+        record.resize(static_cast<size_t>(fields));
+        record.push_back(qlonglong(rowId));
+        written_.insert(rowId);
+        return;
+    }
+
+    QStringList assignments;
+    for (const auto& f : ownedFields())
+        assignments << quoted(f->fieldName()) + QStringLiteral(" = ?%1").arg(f->fieldNo() + 1);
+    Statement update(db_,
+                     QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?%4 RETURNING %3")
+                         .arg(quoted(tableName_), assignments.join(QStringLiteral(", ")), rowIdName_)
+                         .arg(fields + 1),
+                     table);
+    for (int i = 0; i < fields; ++i)
+        bindValue(update.handle(), i + 1, record[static_cast<size_t>(i)], types_[static_cast<size_t>(i)]);
+    sqlite3_bind_int64(update.handle(), fields + 1, rowIdOf(*oldRecord));
+    if (!update.step())
+        throw db::Error(QStringLiteral("Il record non esiste più nella tabella %1").arg(table));
+    // The row identity stays, unless a file not written here made a key
+    // field stand for it.
+    const qint64 rowId = sqlite3_column_int64(update.handle(), 0);
+    record.resize(static_cast<size_t>(fields));
+    record.push_back(qlonglong(rowId));
+    written_.insert(rowId);
+}
+
+void WorkTable::doDelete(const db::Record& record)
+{
+    const QString table = windowsFilePath();
+    Statement remove(db_, QStringLiteral("DELETE FROM %1 WHERE %2 = ?1").arg(quoted(tableName_), rowIdName_), table);
+    sqlite3_bind_int64(remove.handle(), 1, rowIdOf(record));
+    remove.step();
+    if (sqlite3_changes(db_) == 0)
+        throw db::Error(QStringLiteral("Il record non esiste più nella tabella %1").arg(table));
+}
+
+bool WorkTable::sameRecord(const db::Record& a, const db::Record& b) const
+{
+    const auto fields = static_cast<size_t>(fieldCount());
+    if (a.size() <= fields || b.size() <= fields)
+        return DataSet::sameRecord(a, b);
+    return a.back() == b.back();
+}
+
+} // namespace worktables

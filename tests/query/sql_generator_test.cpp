@@ -1,0 +1,208 @@
+// The SELECT text the generator writes for a query definition, and what the
+// archive answers to it.
+#include "query_fixture.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+const QString kSintassi = QStringLiteral("Si prega di verificare la sintassi delle condizioni o dei collegamenti");
+
+} // namespace
+
+TEST_F(QueryTest, FreshDefinitionSelectsEveryFieldOfTheMainTable)
+{
+    ASSERT_TRUE(esegui());
+    EXPECT_EQ(risposta.sql(), QStringList({"SELECT", "XX.ID,", "XX.CONTO,", "XX.DATA,", "XX.DESCRIZIONE,",
+                                           "XX.ENTRATA,", "XX.USCITA,", "XX.PROGRESSIVO", "FROM ",
+                                           "\"VRUNPNOTA\" XX "}));
+    EXPECT_EQ(risposta.fieldCount(), 7);
+    risposta.fetchAll();
+    EXPECT_EQ(risposta.recordCount(), 5);
+    EXPECT_EQ(generatore->RispostaMostrata(), &risposta);
+}
+
+TEST_F(QueryTest, ValueConditionLooksForTheTextAnywhereIgnoringCase)
+{
+    mostraSolo({"DESCRIZIONE"});
+    condizione(QStringLiteral("DESCRIZIONE"), QStringLiteral("ros"));
+    ASSERT_TRUE(esegui());
+    EXPECT_EQ(risposta.sql(), QStringList({"SELECT", "XX.DESCRIZIONE", "FROM ", "\"VRUNPNOTA\" XX ", "WHERE",
+                                           "((UPPER (CAST(XX.DESCRIZIONE AS CHARACTER(256)) ) LIKE UPPER('%ROS%')))"}));
+    EXPECT_EQ(colonna(risposta, QStringLiteral("DESCRIZIONE")), QStringList({"Affitto Rossi", "Carta rosa"}));
+}
+
+TEST_F(QueryTest, ValueWithAnApostropheIsSearchedAsTyped)
+{
+    mostraSolo({"ID"});
+    condizione(QStringLiteral("DESCRIZIONE"), QStringLiteral("l'acqua"));
+    ASSERT_TRUE(esegui());
+    EXPECT_EQ(risposta.sql().last(), QStringLiteral("((UPPER (CAST(XX.DESCRIZIONE AS CHARACTER(256)) ) LIKE UPPER('%L''ACQUA%')))"));
+    EXPECT_EQ(colonna(risposta, QStringLiteral("ID")), QStringList({"4"}));
+}
+
+TEST_F(QueryTest, MemoConditionIsUpperCasedAndMatchedWithCase)
+{
+    auto archive = host.archive();
+    archive.execute(QStringLiteral("INSERT INTO TABX (CODICE, NOME, MEMO) VALUES (1, 'uno', 'nota ABC fine')"));
+    archive.execute(QStringLiteral("INSERT INTO TABX (CODICE, NOME, MEMO) VALUES (2, 'due', 'nota abc fine')"));
+    // A new snapshot sees the rows just written.
+    transaction.commit();
+    apriTabellaPrincipale(QStringLiteral("TABX"));
+    mostraSolo({"NOME"});
+    condizione(QStringLiteral("MEMO"), QStringLiteral("abc"));
+    ASSERT_TRUE(esegui());
+    EXPECT_EQ(risposta.sql().last(), QStringLiteral("((XX.MEMO LIKE ('%ABC%')))"));
+    EXPECT_EQ(colonna(risposta, QStringLiteral("NOME")), QStringList({"uno"}));
+}
+
+// Literal conditions: upper-cased and qualified unless they hold a full
+// stop, with dates turned month first; several rows joined with "and".
+TEST_F(QueryTest, LiteralConditions)
+{
+    struct Caso {
+        std::vector<std::pair<QString, QString>> condizioni;
+        QStringList where;
+        QStringList ids;
+    };
+    const Caso casi[] = {
+        {{{"DATA", "(DATA>='01/02/2024')"}}, {"((XX.DATA>='02/01/2024'))"}, {"2", "3", "4"}},
+        {{{"DATA", "(DATA between '1/2/24' and '20/02/2024')"}},
+         {"((XX.DATA BETWEEN '2/1/24' AND '02/20/2024'))"}, {"2", "3"}},
+        {{{"ENTRATA", "(ENTRATA>50.25)"}}, {"((ENTRATA>50.25))"}, {"1", "2", "3"}},
+        {{{"CONTO", "(conto = 'cassa')"}, {"ENTRATA", "(entrata > 0)"}},
+         {"((XX.CONTO = 'CASSA')) and", "((XX.ENTRATA > 0))"}, {"1", "2"}},
+        // The field's name inside a quoted text or a longer name is left alone.
+        {{{"ID", "(ID = 1 OR 'ID' = 'X')"}}, {"((XX.ID = 1 OR 'ID' = 'X'))"}, {"1"}},
+    };
+    for (const Caso& caso : casi) {
+        apriTabellaPrincipale(QStringLiteral("VRUNPNOTA"));
+        mostraSolo({"ID"});
+        for (const auto& [nome, testo] : caso.condizioni)
+            condizione(nome, testo);
+        SCOPED_TRACE(caso.where.join(QLatin1Char(' ')).toStdString());
+        ASSERT_TRUE(esegui());
+        const QStringList sql = risposta.sql();
+        EXPECT_EQ(sql.mid(sql.indexOf(QStringLiteral("WHERE")) + 1), caso.where);
+        EXPECT_EQ(colonna(risposta, QStringLiteral("ID")), caso.ids);
+    }
+}
+
+TEST_F(QueryTest, TwoJoinedTablesBracketTheEarlierJoin)
+{
+    mostraSolo({"ID"});
+    {
+        query::TTabIntTmp::Scrittura scrittura(tabella);
+        aggiungi(QStringLiteral("VRUNCONTI = A"), query::TestataLeft);
+        aggiungi(QStringLiteral("A.CODICE"), query::Collegamento, QStringLiteral("CONTO"));
+        aggiungi(QStringLiteral("A.DESCRIZIONE"), query::CampoMostrato);
+        aggiungi(QStringLiteral("VRUNPNOTA = B"), query::TestataRight);
+        aggiungi(QStringLiteral("B.ID"), query::Collegamento, QStringLiteral("ID"));
+        aggiungi(QStringLiteral("B.CONTO"), query::Collegamento, QStringLiteral("A.CODICE"));
+        aggiungi(QStringLiteral("B.DATA"), query::CampoMostrato);
+    }
+    condizione(QStringLiteral("A.DESCRIZIONE"), QStringLiteral("(A.DESCRIZIONE = 'Cassa contanti')"));
+    ASSERT_TRUE(esegui());
+    EXPECT_EQ(risposta.sql(),
+              QStringList({"SELECT", "XX.ID,", "A.DESCRIZIONE,", "B.DATA", "FROM ", "(\"VRUNPNOTA\" XX ",
+                           "LEFT JOIN \"VRUNCONTI\"  A", "ON (A.CODICE=XX.CONTO))",
+                           "RIGHT JOIN \"VRUNPNOTA\"  B", "ON (B.ID=XX.ID) AND (B.CONTO=A.CODICE)", "WHERE",
+                           "((A.DESCRIZIONE = 'Cassa contanti'))"}));
+    EXPECT_EQ(colonna(risposta, QStringLiteral("ID")), QStringList({"1", "2", "4"}));
+    EXPECT_EQ(generatore->DeterminaTipoCampo(QStringLiteral("B.DATA")), db::FieldType::Date);
+    EXPECT_EQ(generatore->DeterminaTipoCampo(QStringLiteral("A.DESCRIZIONE")), db::FieldType::String);
+    EXPECT_EQ(generatore->DeterminaTipoCampo(QStringLiteral("ENTRATA")), db::FieldType::Float);
+    EXPECT_EQ(generatore->DeterminaTipoCampo(QStringLiteral("A.NESSUNO")), db::FieldType::Unknown);
+}
+
+TEST_F(QueryTest, SumFormulaGroupsOnTheShownFields)
+{
+    mostraSolo({"CONTO"});
+    condizione(QStringLiteral("ENTRATA"), QStringLiteral("(CALC (SUM(ENTRATA)) AS TOTALE)"));
+    ASSERT_TRUE(esegui());
+    EXPECT_EQ(risposta.sql(), QStringList({"SELECT", "XX.CONTO,", " (SUM(ENTRATA)) AS TOTALE", "FROM ",
+                                           "\"VRUNPNOTA\" XX ", "GROUP BY", "XX.CONTO"}));
+    EXPECT_EQ(righeTesto(risposta), QStringList({"BANCA|210,25", "CASSA|147,75"}));
+
+    mostraSolo({});
+    ASSERT_TRUE(esegui());
+    EXPECT_EQ(risposta.sql(), QStringList({"SELECT", " (SUM(ENTRATA)) AS TOTALE", "FROM ", "\"VRUNPNOTA\" XX "}));
+    EXPECT_EQ(righeTesto(risposta), QStringList({"358"}));
+}
+
+TEST_F(QueryTest, ClipboardModeDoublesQuotesAndRunsNothing)
+{
+    mostraSolo({"DESCRIZIONE"});
+    condizione(QStringLiteral("DESCRIZIONE"), QStringLiteral("ros"));
+    generatore->ModoClipboard = true;
+    ASSERT_TRUE(esegui());
+    EXPECT_FALSE(risposta.active());
+    EXPECT_EQ(generatore->MemoPerClipboard->toPlainText().split(QLatin1Char('\n')).last(),
+              QStringLiteral("((UPPER (CAST(XX.DESCRIZIONE AS CHARACTER(256)) ) LIKE UPPER(''%ROS%'')))"));
+
+    generatore->ButtonOk->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), generatore->MemoPerClipboard->toPlainText());
+    EXPECT_EQ(generatore->modalResult(), ui::mrOk);
+}
+
+TEST_F(QueryTest, SideBySidePartsAreJoinedByUnion)
+{
+    mostraSolo({"ID", "DESCRIZIONE"});
+    condizione(QStringLiteral("CONTO"), QStringLiteral("(CONTO = 'BANCA')"));
+    {
+        query::TTabIntTmp::Scrittura scrittura(tabella);
+        aggiungi(QStringLiteral("QUERY BLOCCATA"), query::FineParte);
+        aggiungi(QStringLiteral("VRUNPNOTA"), query::TestataLeft, QStringLiteral("UNION"));
+        aggiungi(QStringLiteral("ID"), query::CampoMostrato);
+        aggiungi(QStringLiteral("DESCRIZIONE"), query::CampoMostrato);
+        aggiungi(QStringLiteral("ENTRATA"), query::CampoNascosto, QStringLiteral("(ENTRATA < 0)"));
+        aggiungi(QStringLiteral("QUERY BLOCCATA"), query::FineParte, QStringLiteral("UNION"));
+        // Rows after the last part's end belong to no part.
+        aggiungi(QStringLiteral("USCITA"), query::CampoMostrato);
+    }
+    vaiA(QStringLiteral("DATA"));
+    const int corrente = tabella.recNo();
+    ASSERT_TRUE(esegui(true));
+    EXPECT_EQ(risposta.sql(),
+              QStringList({"SELECT", "XX.ID,", "XX.DESCRIZIONE", "FROM ", "\"VRUNPNOTA\" XX ", "WHERE",
+                           "((XX.CONTO = 'BANCA'))", "UNION", "SELECT", "XX.ID,", "XX.DESCRIZIONE", "FROM ",
+                           "\"VRUNPNOTA\" XX ", "WHERE", "((XX.ENTRATA < 0))"}));
+    EXPECT_EQ(colonna(risposta, QStringLiteral("ID")), QStringList({"3", "4", "5"}));
+    EXPECT_EQ(tabella.recNo(), corrente);
+}
+
+TEST_F(QueryTest, BrokenConditionOrEmptyListGivesTheOneMessage)
+{
+    condizione(QStringLiteral("ENTRATA"), QStringLiteral("(ENTRATA >>> 1)"));
+    script.expectMessage(kSintassi, ui::MessageKind::Plain);
+    EXPECT_FALSE(esegui());
+
+    condizione(QStringLiteral("ENTRATA"), QString());
+    mostraSolo({});
+    script.expectMessage(kSintassi, ui::MessageKind::Plain);
+    EXPECT_FALSE(esegui());
+    EXPECT_EQ(script.pending(), 0);
+}
+
+TEST_F(QueryTest, ExtractIsAColumnOfItsOwn)
+{
+    mostraSolo({"ID"});
+    condizione(QStringLiteral("DATA"), QStringLiteral("extract(month from data)"));
+    ASSERT_TRUE(esegui());
+    EXPECT_EQ(risposta.sql(), QStringList({"SELECT", "XX.ID,", "EXTRACT(MONTH FROM DATA)", "FROM ", "\"VRUNPNOTA\" XX "}));
+    EXPECT_EQ(righeTesto(risposta), QStringList({"1|1", "2|2", "3|2", "4|3", "5|1"}));
+}
+
+TEST(SqlGenerator, SetColumnIsNamedWithItsTable)
+{
+    const std::vector<query::RigaDefinizione> righe = {
+        {1, QStringLiteral("CONTO"), query::CampoMostrato, QString()},
+        {2, QStringLiteral("Set"), query::CampoNascosto, QStringLiteral("(Calc (Max(set)) as M)")},
+    };
+    const query::SelectGenerata generata = query::GeneraSelect(righe, QStringLiteral("T"), nullptr);
+    EXPECT_EQ(generata.sql, QStringList({"SELECT", "XX.CONTO,", " (Max(\"T\".\"Set\")) as M", "FROM ", "\"T\" XX ",
+                                         "GROUP BY", "XX.CONTO"}));
+}
