@@ -50,8 +50,12 @@ public:
     }
     ~PosizioneConservata()
     {
-        if (tabella_.active() && tabella_.bookmarkValid(segnalibro_))
-            tabella_.gotoBookmark(segnalibro_);
+        try {
+            if (tabella_.active() && tabella_.bookmarkValid(segnalibro_))
+                tabella_.gotoBookmark(segnalibro_);
+        } catch (const std::exception&) {
+            // The place is lost, the run's outcome is not.
+        }
         tabella_.enableControls();
     }
 

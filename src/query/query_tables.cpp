@@ -32,6 +32,25 @@ bool RigaFineParte(int mostra)
     return mostra == FineParte;
 }
 
+ui::WinColor ColoreTipoRiga(int mostra)
+{
+    switch (mostra) {
+    case CampoMostrato:
+        return ui::clBackground;
+    case CampoPrimaParte:
+        return ui::clAqua;
+    case TestataLeft:
+    case TestataRight:
+        return ui::clRed;
+    case Collegamento:
+        return ui::clYellow;
+    case FineParte:
+        return ui::clFuchsia;
+    default:
+        return ui::clDefault;
+    }
+}
+
 bool CampoDiTabellaCollegata(const QString& nome)
 {
     return nome.size() >= 2 && nome.at(1) == QLatin1Char('.');
@@ -62,6 +81,15 @@ TTabIntTmp::TTabIntTmp(QObject* parent)
 void TTabIntTmp::doOpen()
 {
     db::MemoryData::doOpen();
+    // How the condition grid shows the definition: the row number is only
+    // the generator's, and the condition gets the room.
+    Numero()->setVisible(false);
+    Nome()->setDisplayLabel(QStringLiteral("Nome"));
+    Nome()->setDisplayWidth(21);
+    Mostra()->setDisplayLabel(QStringLiteral("M"));
+    Mostra()->setDisplayWidth(1);
+    Condizione()->setDisplayLabel(QStringLiteral("Condizione"));
+    Condizione()->setDisplayWidth(32);
     marcaSolaLettura(!InScrittura);
 }
 

@@ -4,6 +4,7 @@
 // joins, locks and side-by-side parts), the answer layout and the record
 // view. None of them is written to disk.
 #include "db/memory_data.h"
+#include "ui/windows_color.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,6 +29,10 @@ bool CampoInRisposta(int mostra);    // 1 or 6
 bool TestataJoin(int mostra);        // 9 or 3
 bool RigaCollegamento(int mostra);   // 8
 bool RigaFineParte(int mostra);      // 7
+
+// The colour the condition grid paints behind a row of this kind (text
+// always black); clDefault for a hidden field, which is drawn as usual.
+ui::WinColor ColoreTipoRiga(int mostra);
 
 // A field of a joined table is written "A.F": the full stop is always the
 // second character, which is how the whole tool tells it from a field of

@@ -41,6 +41,9 @@ TEST_F(DefinitionTest, FreshDefinitionShowsEveryFieldWithoutConditions)
         EXPECT_TRUE(valore(riga, "Condizione").toString().isEmpty());
     }
     EXPECT_EQ(valore(2, "Nome").toString(), QStringLiteral("DATA"));
+    EXPECT_FALSE(tabella.Numero()->visible());
+    EXPECT_EQ(tabella.Mostra()->displayLabel(), QStringLiteral("M"));
+    EXPECT_EQ(tabella.Condizione()->displayWidth(), 32);
     EXPECT_EQ(tabella.ProssimoNumero(), 4);
     EXPECT_EQ(tabella.ProssimaLettera(), QLatin1Char('A'));
 }
