@@ -75,6 +75,19 @@ double peakMemoryMiB()
     return usage.ru_maxrss / 1024.0;
 }
 
+JournalGrid::JournalGrid(const QString& path)
+{
+    connect(database, path);
+    query.setDatabase(&database);
+    query.setTransaction(&transaction);
+    grid.resize(900, 600);
+    grid.setDataSource(&source);
+    grid.CodiceProgetto = 508;
+    grid.Situazione = 4;
+    grid.Utente = 1;
+    grid.TabellaPrincipale = QStringLiteral("VRUNPNOTA");
+}
+
 void printRatio(const QString& what, double ours, double theirs)
 {
     QTextStream(stdout) << what << ": " << QString::number(ours, 'f', 1) << " ms against "

@@ -1,11 +1,15 @@
 #pragma once
 // Shared pieces of the benchmarks: a scratch archive filled by the
 // database's own tool, timing, and running isql-fb on the same data.
+#include "db/database.h"
+#include "db/query.h"
+#include "db/transaction.h"
+#include "grid/zevazaz.h"
+#include "ui/data_source.h"
+
 #include <QElapsedTimer>
 #include <QString>
 #include <QTemporaryDir>
-
-namespace db { class Database; }
 
 namespace bench {
 
@@ -29,5 +33,18 @@ void connect(db::Database& database, const QString& path);
 double peakMemoryMiB();
 
 void printRatio(const QString& what, double ours, double theirs);
+
+// The cash journal's grid on the archive at path, as the window sets it up:
+// a query in a transaction of its own, bound to a 900 x 600 grid with the
+// journal grid's identity. The query's SQL is empty and nothing is open.
+struct JournalGrid {
+    explicit JournalGrid(const QString& path);
+
+    db::Database database;
+    db::Transaction transaction{&database};
+    db::Query query;
+    ui::DataSource source{&query};
+    grid::TZEVAzaz grid;
+};
 
 } // namespace bench

@@ -3,11 +3,8 @@
 // rows of the same SELECT.
 #include "bench_support.h"
 
-#include "db/database.h"
 #include "db/query.h"
-#include "db/transaction.h"
 #include "grid/zevazaz.h"
-#include "ui/data_source.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -26,20 +23,9 @@ int main(int argc, char** argv)
 
     QElapsedTimer timer;
     timer.start();
-    db::Database database;
-    bench::connect(database, path);
-    db::Transaction transaction(&database);
-    db::Query query;
-    query.setDatabase(&database);
-    query.setTransaction(&transaction);
-    ui::DataSource source(&query);
-    grid::TZEVAzaz grid;
-    grid.resize(900, 600);
-    grid.setDataSource(&source);
-    grid.CodiceProgetto = 508;
-    grid.Situazione = 4;
-    grid.Utente = 1;
-    grid.TabellaPrincipale = QStringLiteral("VRUNPNOTA");
+    bench::JournalGrid journal(path);
+    db::Query& query = journal.query;
+    grid::TZEVAzaz& grid = journal.grid;
     grid.setSorgenteDati(&query);
     query.sql() = {select};
     query.open();

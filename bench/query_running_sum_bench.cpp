@@ -33,7 +33,6 @@ int main(int argc, char** argv)
     db::Database database;
     bench::connect(database, path);
     db::Transaction transaction(&database);
-    transaction.params() = {QStringLiteral("isc_tpb_concurrency"), QStringLiteral("isc_tpb_nowait")};
     database.setDefaultTransaction(&transaction);
     db::Table principale;
     principale.setDatabase(&database);

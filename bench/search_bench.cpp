@@ -5,13 +5,10 @@
 // first 100 rows.
 #include "bench_support.h"
 
-#include "db/database.h"
 #include "db/query.h"
-#include "db/transaction.h"
 #include "grid/search_dialog.h"
 #include "grid/search_sql.h"
 #include "grid/zevazaz.h"
-#include "ui/data_source.h"
 #include "ui/testing.h"
 
 #include <QApplication>
@@ -30,20 +27,9 @@ int main(int argc, char** argv)
     const QString select = QStringLiteral("SELECT ID, CONTO, DATA, DESCRIZIONE FROM VRUNPNOTA");
     const QString text = QStringLiteral("movimento %1").arg(rows / 10);
 
-    db::Database database;
-    bench::connect(database, path);
-    db::Transaction transaction(&database);
-    db::Query query;
-    query.setDatabase(&database);
-    query.setTransaction(&transaction);
-    ui::DataSource source(&query);
-    grid::TZEVAzaz grid;
-    grid.resize(900, 600);
-    grid.setDataSource(&source);
-    grid.CodiceProgetto = 508;
-    grid.Situazione = 4;
-    grid.Utente = 1;
-    grid.TabellaPrincipale = QStringLiteral("VRUNPNOTA");
+    bench::JournalGrid journal(path);
+    db::Query& query = journal.query;
+    grid::TZEVAzaz& grid = journal.grid;
     grid.TabellaPiccola = true;
     grid.setSorgenteDati(&query);
     query.sql() = {select};
@@ -83,7 +69,7 @@ int main(int argc, char** argv)
                              misura(grid::kContiene, QStringLiteral("contains"))};
     // The embedded engine holds the file while we are connected.
     query.close();
-    database.close();
+    journal.database.close();
     QTextStream(stdout) << "rows in the table: " << rows << Qt::endl;
     for (const Misura& m : misure) {
         const double isql = bench::runIsql(path, QStringLiteral("SET ROWCOUNT 100;\n%1;\n").arg(m.built));
