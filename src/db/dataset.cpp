@@ -145,6 +145,13 @@ Field* DataSet::field(int index) const
     return order_[static_cast<size_t>(index)];
 }
 
+Field* DataSet::fieldByNumber(int fieldNo) const
+{
+    if (fieldNo < 0 || fieldNo >= fieldCount())
+        throw Error(QStringLiteral("Numero di campo %1 fuori intervallo").arg(fieldNo));
+    return fields_[static_cast<size_t>(fieldNo)].get();
+}
+
 Field* DataSet::findField(const QString& name) const
 {
     for (const auto& f : fields_) {

@@ -50,6 +50,9 @@ public:
     int fieldCount() const { return static_cast<int>(fields_.size()); }
     // Fields in their current order (Field::index).
     Field* field(int index) const;
+    // By record position (Field::fieldNo), which moving fields leaves alone:
+    // the order the source gives and a reopened data set has again.
+    Field* fieldByNumber(int fieldNo) const;
     Field* findField(const QString& name) const; // case-insensitive; null when absent
     Field* fieldByName(const QString& name) const; // throws Error when absent
     QStringList fieldNames() const;

@@ -19,17 +19,6 @@ QString senzaSpazi(QString testo)
     return testo.remove(QLatin1Char(' '));
 }
 
-// Stored field order: the order a reopened answer has.
-std::vector<db::Field*> campiInOrdine(const db::DataSet& sorgente)
-{
-    std::vector<db::Field*> campi;
-    for (int i = 0; i < sorgente.fieldCount(); ++i)
-        campi.push_back(sorgente.field(i));
-    std::sort(campi.begin(), campi.end(),
-              [](const db::Field* a, const db::Field* b) { return a->fieldNo() < b->fieldNo(); });
-    return campi;
-}
-
 QString nomeLibero(const QString& nome, const std::vector<db::FieldDef>& definizioni)
 {
     const auto usato = [&](const QString& candidato) {
@@ -126,11 +115,12 @@ EsitoPasso EseguiPasso(PassoRisposta passo, db::DataSet& sorgente, const QString
     const QString funzione = passo == PassoRisposta::SommaProgressiva ? QStringLiteral("SOMMAPROG")
                                                                       : QStringLiteral("INTEROKVX");
     sorgente.fetchAll();
-    const std::vector<db::Field*> campi = campiInOrdine(sorgente);
-
+    // The copy keeps the stored field order, the one a reopened answer has.
     std::vector<db::FieldDef> definizioni;
-    for (const db::Field* campo : campi)
+    for (int numero = 0; numero < sorgente.fieldCount(); ++numero) {
+        const db::Field* campo = sorgente.fieldByNumber(numero);
         definizioni.push_back({nomeLibero(campo->fieldName(), definizioni), campo->dataType(), campo->size()});
+    }
 
     std::vector<int> campiFormula;
     QString elencoOrdine;
@@ -154,8 +144,8 @@ EsitoPasso EseguiPasso(PassoRisposta passo, db::DataSet& sorgente, const QString
     for (const int riga : righe) {
         db::Record record;
         record.reserve(definizioni.size());
-        for (const db::Field* campo : campi)
-            record.push_back(sorgente.valueAt(riga, campo->fieldNo()));
+        for (int numero = 0; numero < sorgente.fieldCount(); ++numero)
+            record.push_back(sorgente.valueAt(riga, numero));
         for (size_t f = 0; f < campiFormula.size(); ++f) {
             const QVariant valore = sorgente.valueAt(riga, campiFormula[f]);
             if (passo == PassoRisposta::SommaProgressiva) {

@@ -128,8 +128,8 @@ bool TIBFQuerForm::EseguiInterrogazione(TTabIntTmp& tabella, const QString& tabe
         PosizioneConservata posizione(tabella);
         const std::vector<RigaDefinizione> righe = leggiRighe(tabella);
         if (!affiancata) {
-            riuscita = !righe.empty() && Interroga(righe.front().numero, righe.back().numero, tabella,
-                                                   tabellaPrincipale, risposta);
+            riuscita = !righe.empty() && interroga(righe, righe.front().numero, righe.back().numero,
+                                                   tabellaPrincipale, risposta, true);
         } else {
             // Each part ends with its end-of-part row; an added part starts
             // with its header, which is not part of its SELECT.
@@ -139,7 +139,7 @@ bool TIBFQuerForm::EseguiInterrogazione(TTabIntTmp& tabella, const QString& tabe
             size_t i = 0;
             while (i < righe.size() && riuscita) {
                 if (RigaFineParte(righe[i].mostra)) {
-                    if (Interroga(inizio, righe[i].numero, tabella, tabellaPrincipale, risposta, false))
+                    if (interroga(righe, inizio, righe[i].numero, tabellaPrincipale, risposta, false))
                         parti.push_back(risposta.sql());
                     else
                         riuscita = false;
@@ -179,8 +179,14 @@ bool TIBFQuerForm::EseguiInterrogazione(TTabIntTmp& tabella, const QString& tabe
 bool TIBFQuerForm::Interroga(int primo, int ultimo, TTabIntTmp& tabella, const QString& tabellaPrincipale,
                              db::Query& risposta, bool conColonneCalcolate)
 {
+    return interroga(leggiRighe(tabella), primo, ultimo, tabellaPrincipale, risposta, conColonneCalcolate);
+}
+
+bool TIBFQuerForm::interroga(const std::vector<RigaDefinizione>& definizione, int primo, int ultimo,
+                             const QString& tabellaPrincipale, db::Query& risposta, bool conColonneCalcolate)
+{
     std::vector<RigaDefinizione> righe;
-    for (const RigaDefinizione& riga : leggiRighe(tabella)) {
+    for (const RigaDefinizione& riga : definizione) {
         if (riga.numero >= primo && riga.numero <= ultimo)
             righe.push_back(riga);
     }
@@ -191,7 +197,7 @@ bool TIBFQuerForm::Interroga(int primo, int ultimo, TTabIntTmp& tabella, const Q
     rispostaMostrata_ = &risposta;
 
     const SelectGenerata generata = GeneraSelect(
-        righe, tabellaPrincipale, [&](const QString& nome) { return tipoCampo(tabella, nome); });
+        righe, tabellaPrincipale, [&](const QString& nome) { return tipoCampo(definizione, nome); });
     risposta.setSql(generata.sql);
     if (ModoClipboard)
         return true;
@@ -238,10 +244,10 @@ bool TIBFQuerForm::colonneCalcolate(db::Query& risposta, const SelectGenerata& g
 
 db::FieldType TIBFQuerForm::DeterminaTipoCampo(const QString& nome)
 {
-    return tabIntTmp_ ? tipoCampo(*tabIntTmp_, nome) : db::FieldType::Unknown;
+    return tabIntTmp_ ? tipoCampo(leggiRighe(*tabIntTmp_), nome) : db::FieldType::Unknown;
 }
 
-db::FieldType TIBFQuerForm::tipoCampo(TTabIntTmp& tabella, const QString& nome)
+db::FieldType TIBFQuerForm::tipoCampo(const std::vector<RigaDefinizione>& definizione, const QString& nome)
 {
     try {
         const int punto = nome.indexOf(QLatin1Char('.'));
@@ -249,14 +255,14 @@ db::FieldType TIBFQuerForm::tipoCampo(TTabIntTmp& tabella, const QString& nome)
             const db::Field* campo = mainTable_ && mainTable_->active() ? mainTable_->findField(nome) : nullptr;
             return campo ? campo->dataType() : db::FieldType::Unknown;
         }
-        const std::vector<RigaDefinizione> righe = leggiRighe(tabella);
-        auto trovata = std::find_if(righe.begin(), righe.end(), [&](const RigaDefinizione& r) { return r.nome == nome; });
-        if (trovata == righe.end())
+        const auto trovata = std::find_if(definizione.begin(), definizione.end(),
+                                          [&](const RigaDefinizione& r) { return r.nome == nome; });
+        if (trovata == definizione.end())
             return db::FieldType::Unknown;
         // The nearest join header above the row names the table.
-        auto riga = std::find_if(std::make_reverse_iterator(trovata + 1), righe.rend(),
+        auto riga = std::find_if(std::make_reverse_iterator(trovata + 1), definizione.rend(),
                                  [](const RigaDefinizione& r) { return TestataJoin(r.mostra); });
-        if (riga == righe.rend() || !database_)
+        if (riga == definizione.rend() || !database_)
             return db::FieldType::Unknown;
         // The header reads "TABELLA = A".
         const QString nomeTabella = riga->nome.left(riga->nome.indexOf(QLatin1Char('=')) - 1);

@@ -58,7 +58,10 @@ public:
 
 private:
     void ButtonOkClick();
-    db::FieldType tipoCampo(TTabIntTmp& tabella, const QString& nome);
+    // The same as the public ones, on the definition rows read once per run.
+    bool interroga(const std::vector<RigaDefinizione>& definizione, int primo, int ultimo,
+                   const QString& tabellaPrincipale, db::Query& risposta, bool conColonneCalcolate);
+    db::FieldType tipoCampo(const std::vector<RigaDefinizione>& definizione, const QString& nome);
     void chiudiTabelleCalcolate();
     bool colonneCalcolate(db::Query& risposta, const SelectGenerata& generata);
 

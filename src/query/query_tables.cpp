@@ -3,8 +3,6 @@
 #include "db/edit_aborted.h"
 #include "query/column_codes.h"
 
-#include <algorithm>
-
 namespace query {
 
 bool RigaCampo(int mostra)
@@ -173,13 +171,8 @@ void SalvaAspetto(db::MemoryData& tabAspRTmp, const db::DataSet& risposta, const
     tabAspRTmp.close();
     tabAspRTmp.open();
 
-    std::vector<db::Field*> campi;
-    for (int i = 0; i < risposta.fieldCount(); ++i)
-        campi.push_back(risposta.field(i));
-    std::sort(campi.begin(), campi.end(),
-              [](const db::Field* a, const db::Field* b) { return a->fieldNo() < b->fieldNo(); });
-
-    for (const db::Field* campo : campi) {
+    for (int numero = 0; numero < risposta.fieldCount(); ++numero) {
+        const db::Field* campo = risposta.fieldByNumber(numero);
         tabAspRTmp.append();
         tabAspRTmp.fieldByName(QStringLiteral("NCampo"))->setAsInteger(campo->fieldNo());
         tabAspRTmp.fieldByName(QStringLiteral("NomeCampo"))->setAsString(campo->fieldName().left(27));
