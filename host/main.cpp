@@ -79,6 +79,11 @@ int runScripted(Show show, int user, int windowId, const QString& path,
     show(user, windowId);
     if (!runner.isFinished())
         qApp->exec();
+    // A script that ended while the module was still in its start-up
+    // messages leaves a window created after the runner closed everything:
+    // it goes now, while the module that owns its code is still loaded.
+    host::closeOpenWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (!runner.isFinished()) {
         QTextStream(stderr) << path << ": l'applicazione è terminata prima della fine dello script" << Qt::endl;
         return 1;

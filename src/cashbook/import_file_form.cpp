@@ -4,6 +4,7 @@
 #include "db/sql_text.h"
 #include "db/transaction.h"
 #include "ui/file_dialog.h"
+#include "ui/guard.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -55,6 +56,7 @@ TVrunPNotaImportFileForm::TVrunPNotaImportFileForm(QWidget* owner)
     setObjectName(QStringLiteral("VrunPNotaImportFileForm"));
     setCaption(QStringLiteral("Importa file"));
     setBorderStyle(ui::BorderStyle::Single);
+    setMinMaxButtons(false); // only the system menu
     // Only the system menu: no minimise or maximise buttons.
     setWindowFlags(windowFlags() & ~Qt::WindowMinMaxButtonsHint);
     setPosition(ui::Position::ScreenCenter);
@@ -93,8 +95,8 @@ TVrunPNotaImportFileForm::TVrunPNotaImportFileForm(QWidget* owner)
     setDefaultButton(BitBtnImporta);
     setCancelButton(BitBtn2);
     setButtonResult(BitBtn2, ui::mrCancel);
-    connect(ButtonFile, &QPushButton::clicked, this, &TVrunPNotaImportFileForm::ButtonFileClick);
-    connect(BitBtnImporta, &QPushButton::clicked, this, &TVrunPNotaImportFileForm::BitBtnImportaClick);
+    ui::connect(ButtonFile, &QPushButton::clicked, this, &TVrunPNotaImportFileForm::ButtonFileClick);
+    ui::connect(BitBtnImporta, &QPushButton::clicked, this, &TVrunPNotaImportFileForm::BitBtnImportaClick);
 }
 
 TVrunPNotaImportFileForm::~TVrunPNotaImportFileForm() = default;
@@ -132,16 +134,20 @@ bool TVrunPNotaImportFileForm::ImportaFile(const QString& file, const QString& c
     const ComandiBloccati bloccati{ButtonFile, EditFile, ButtonConto, ComboBoxConto, BitBtnImporta, BitBtn2};
 
     registra(QStringLiteral("Analisi file in corso"));
-    QStringList righe;
+    RigheEstratto estratto;
     try {
-        righe = leggiRigheEstratto(file);
+        estratto = leggiRigheEstratto(file);
     } catch (const ErroreFileEstratto& error) {
         const QString testo = QString::fromStdString(error.what());
         registra(testo);
         ui::messageBox(testo, ui::MessageKind::Error, ui::ButtonOk);
         return false;
     }
+    const QStringList& righe = estratto.righe;
     const qsizetype totale = righe.size();
+    for (const int numero : estratto.righeNonUtf8)
+        registra(QStringLiteral("Attenzione: la riga %1 non è testo UTF-8 come le altre; letta come Windows-1252")
+                     .arg(numero));
 
     registra(QStringLiteral("Inizio importazione file"));
     ProgressBar->setValue(0);
@@ -173,8 +179,14 @@ bool TVrunPNotaImportFileForm::ImportaFile(const QString& file, const QString& c
         try {
             QueryAux1.execSQL();
             ++importati;
-        } catch (const std::exception&) {
-            registra(QStringLiteral("Errore interno: ") + QueryAux1.sqlText());
+            ContoImportato = conto;
+        } catch (const std::exception& error) {
+            // Told like a line the reader refused: where, and the engine's
+            // reason (a description too long, an amount too large).
+            const QString motivo = QString::fromUtf8(error.what()).simplified();
+            const QString messaggio = ErroreRiga{numero, motivo, righe[i]}.messaggio();
+            registra(messaggio);
+            ui::messageBox(messaggio, ui::MessageKind::Error, ui::ButtonOk);
             ++falliti;
         }
         // Also after a failure: the rows before it stay.

@@ -40,6 +40,9 @@ public:
     bool ImportaFile(const QString& file, const QString& conto);
 
     bool importazioneInCorso() const { return importando_; }
+    // The account that received rows in this dialog (empty: none), whose
+    // balances the caller recalculates.
+    QString ContoImportato;
 
 protected:
     void formClose(ui::CloseAction& action) override;

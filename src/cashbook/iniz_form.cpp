@@ -3,8 +3,10 @@
 #include "db/sql_text.h"
 #include "db/transaction.h"
 #include "environment/tabx_access.h"
+#include "ui/guard.h"
 
 #include <QButtonGroup>
+#include <algorithm>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -23,6 +25,7 @@ TInizForm::TInizForm(QWidget* owner, CellaAmbiente* ambiente)
 {
     setObjectName(QStringLiteral("InizForm"));
     setBorderStyle(ui::BorderStyle::Single);
+    setMinMaxButtons(false); // only the system menu
     setClientSize(317, 145);
     QueryAux1.setObjectName(QStringLiteral("QueryAux1"));
     QueryAux2.setObjectName(QStringLiteral("QueryAux2"));
@@ -48,9 +51,17 @@ TInizForm::TInizForm(QWidget* owner, CellaAmbiente* ambiente)
     ButtonCancel = new QPushButton(QStringLiteral("Cancel"), this);
     ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
     ButtonCancel->setGeometry(164, 108, 89, 29);
+    // The designed size fits the items in the original's font; a wider
+    // font widens the window rather than cutting the second item.
+    const int larghezza = std::max(RadioGroupModoAperturaGriglia->width(),
+                                   RadioGroupModoAperturaGriglia->sizeHint().width());
+    if (larghezza > RadioGroupModoAperturaGriglia->width()) {
+        RadioGroupModoAperturaGriglia->resize(larghezza, RadioGroupModoAperturaGriglia->height());
+        setClientSize(larghezza + 16, 145);
+    }
     setDefaultButton(ButtonOk);
-    connect(ButtonOk, &QPushButton::clicked, this, &TInizForm::ButtonOkClick);
-    connect(ButtonCancel, &QPushButton::clicked, this, &TInizForm::ButtonCancelClick);
+    ui::connect(ButtonOk, &QPushButton::clicked, this, &TInizForm::ButtonOkClick);
+    ui::connect(ButtonCancel, &QPushButton::clicked, this, &TInizForm::ButtonCancelClick);
 
     Inizializzazione();
 }

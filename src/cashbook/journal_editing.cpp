@@ -8,6 +8,7 @@
 #include "environment/sql_values.h"
 #include "grid/zevazaz.h"
 #include "os/format_settings.h"
+#include "ui/guard.h"
 #include "ui/message_box.h"
 
 #include <QEvent>
@@ -58,43 +59,61 @@ void TVrunPNotaForm::collegaModifica()
 {
     TVrunPNotaEdit1Frame* browse = VrunPNotaEdit1Frame1;
     TVrunPNotaEdit2Frame* edit = VrunPNotaEdit2Frame1;
-    connect(browse->ButtonNuovo, &QPushButton::clicked, this, &TVrunPNotaForm::VrunPNotaEdit1Frame1ButtonNuovoClick);
-    connect(browse->ButtonEditX, &QPushButton::clicked, this, &TVrunPNotaForm::VrunPNotaEdit1Frame1ButtonEditXClick);
-    connect(browse->ButtonElimina, &QPushButton::clicked, this, &TVrunPNotaForm::VrunPNotaEdit1Frame1ButtonEliminaClick);
-    connect(browse->ButtonImportFile, &QPushButton::clicked, this, &TVrunPNotaForm::VrunPNotaEdit1Frame1ButtonImportFileClick);
-    connect(edit->ButtonMemorizza, &QPushButton::clicked, this, &TVrunPNotaForm::VrunPNotaEdit2Frame1ButtonMemorizzaClick);
-    connect(edit->ButtonAnnula, &QPushButton::clicked, this, &TVrunPNotaForm::VrunPNotaEdit2Frame1ButtonAnnulaClick);
+    ui::connect(browse->ButtonNuovo, &QPushButton::clicked, this, &TVrunPNotaForm::VrunPNotaEdit1Frame1ButtonNuovoClick);
+    ui::connect(browse->ButtonEditX, &QPushButton::clicked, this, &TVrunPNotaForm::VrunPNotaEdit1Frame1ButtonEditXClick);
+    ui::connect(browse->ButtonElimina, &QPushButton::clicked, this, &TVrunPNotaForm::VrunPNotaEdit1Frame1ButtonEliminaClick);
+    ui::connect(browse->ButtonImportFile, &QPushButton::clicked, this, &TVrunPNotaForm::VrunPNotaEdit1Frame1ButtonImportFileClick);
+    ui::connect(edit->ButtonMemorizza, &QPushButton::clicked, this, &TVrunPNotaForm::VrunPNotaEdit2Frame1ButtonMemorizzaClick);
+    ui::connect(edit->ButtonAnnula, &QPushButton::clicked, this, &TVrunPNotaForm::VrunPNotaEdit2Frame1ButtonAnnulaClick);
 
-    new KeyRelease(edit->EditEntrata, [this] { regolaImporti(); });
-    new KeyRelease(edit->EditUscita, [this] { regolaImporti(); });
-    connect(edit->ButtonID, &QPushButton::clicked, edit->EditID, [edit] { edit->EditID->setFocus(); });
-    connect(edit->ButtonData, &QPushButton::clicked, edit->EditData, [edit] {
+    new KeyRelease(edit->EditEntrata, [this, edit] { regolaImporti(edit->EditEntrata, edit->EditUscita); });
+    new KeyRelease(edit->EditUscita, [this, edit] { regolaImporti(edit->EditUscita, edit->EditEntrata); });
+    ui::connect(edit->ButtonID, &QPushButton::clicked, edit->EditID, [edit] { edit->EditID->setFocus(); });
+    ui::connect(edit->ButtonData, &QPushButton::clicked, edit->EditData, [edit] {
         edit->EditData->setText(os::dateToText(QDate::currentDate()));
         edit->EditData->setFocus();
     });
-    connect(edit->ButtonDescrizione, &QPushButton::clicked, edit->EditDescrizione, [edit] { edit->EditDescrizione->setFocus(); });
-    connect(edit->ButtonEntrata, &QPushButton::clicked, edit->EditEntrata, [edit] {
+    ui::connect(edit->ButtonDescrizione, &QPushButton::clicked, edit->EditDescrizione, [edit] { edit->EditDescrizione->setFocus(); });
+    ui::connect(edit->ButtonEntrata, &QPushButton::clicked, edit->EditEntrata, [edit] {
         if (edit->EditEntrata->isEnabled())
             edit->EditEntrata->setFocus();
     });
-    connect(edit->ButtonUscita, &QPushButton::clicked, edit->EditUscita, [edit] {
+    ui::connect(edit->ButtonUscita, &QPushButton::clicked, edit->EditUscita, [edit] {
         if (edit->EditUscita->isEnabled())
             edit->EditUscita->setFocus();
     });
-    connect(edit->ButtonProgressivo, &QPushButton::clicked, edit->EditProgressivo, [edit] { edit->EditProgressivo->setFocus(); });
+    ui::connect(edit->ButtonProgressivo, &QPushButton::clicked, edit->EditProgressivo, [edit] { edit->EditProgressivo->setFocus(); });
 }
 
-void TVrunPNotaForm::regolaImporti()
+void TVrunPNotaForm::regolaImporti(QLineEdit* importo, QLineEdit* altro)
+{
+    // A movement loaded with both amounts keeps them both until the user
+    // changes one of them: a key that changes nothing (Tab landing in the
+    // field, an arrow) must not throw the other away.
+    if (importiCaricati_) {
+        TVrunPNotaEdit2Frame* edit = VrunPNotaEdit2Frame1;
+        if (edit->EditEntrata->text() == importiCaricati_->first && edit->EditUscita->text() == importiCaricati_->second)
+            return;
+        importiCaricati_.reset();
+    }
+    if (!importo->text().isEmpty()) {
+        altro->clear();
+        altro->setEnabled(false);
+    } else {
+        altro->setEnabled(true);
+    }
+}
+
+void TVrunPNotaForm::abilitaImporti()
 {
     TVrunPNotaEdit2Frame* edit = VrunPNotaEdit2Frame1;
-    for (auto [importo, altro] : {std::pair{edit->EditEntrata, edit->EditUscita}, std::pair{edit->EditUscita, edit->EditEntrata}}) {
-        if (!importo->text().isEmpty()) {
-            altro->clear();
-            altro->setEnabled(false);
-        } else if (altro->text().isEmpty()) {
-            altro->setEnabled(true);
-        }
-    }
+    const bool entrata = !edit->EditEntrata->text().isEmpty();
+    const bool uscita = !edit->EditUscita->text().isEmpty();
+    edit->EditEntrata->setEnabled(!uscita || entrata);
+    edit->EditUscita->setEnabled(!entrata || uscita);
+    importiCaricati_.reset();
+    if (entrata && uscita)
+        importiCaricati_ = std::pair{edit->EditEntrata->text(), edit->EditUscita->text()};
 }
 
 void TVrunPNotaForm::modoNuovo()
@@ -119,9 +138,7 @@ void TVrunPNotaForm::modoNuovo()
     }
     for (QLineEdit* e : {edit->EditData, edit->EditDescrizione, edit->EditEntrata, edit->EditUscita, edit->EditProgressivo})
         e->clear();
-    edit->EditEntrata->setEnabled(true);
-    edit->EditUscita->setEnabled(true);
-    regolaImporti();
+    abilitaImporti();
     edit->EditData->setFocus();
 }
 
@@ -141,9 +158,7 @@ void TVrunPNotaForm::modoModifica()
     edit->EditEntrata->setText(testo("ENTRATA"));
     edit->EditUscita->setText(testo("USCITA"));
     edit->EditProgressivo->setText(testo("PROGRESSIVO"));
-    edit->EditEntrata->setEnabled(true);
-    edit->EditUscita->setEnabled(true);
-    regolaImporti();
+    abilitaImporti();
     edit->EditData->setFocus();
 }
 
@@ -174,7 +189,12 @@ void TVrunPNotaForm::VrunPNotaEdit2Frame1ButtonMemorizzaClick()
                            QStringLiteral("DESCRIZIONE='") + db::sqlEscape(environment::withAcuteAccent(edit->EditDescrizione->text())) + QStringLiteral("',"),
                            importo(QStringLiteral("ENTRATA"), entrata),
                            importo(QStringLiteral("USCITA"), uscita),
-                           QStringLiteral("PROGRESSIVO=NULL"),
+                           // A movement on or before its account's block date is
+                           // closed: no recalculation will write its balance
+                           // again, so the store keeps it.
+                           QStringLiteral("PROGRESSIVO=CASE WHEN '") + data.toString(QStringLiteral("MM/dd/yyyy"))
+                               + QStringLiteral("' <= (SELECT DATABLOCCO FROM VRUNCONTI b WHERE b.CODICE=VRUNPNOTA.CONTO)"
+                                                " THEN PROGRESSIVO ELSE NULL END"),
                            QStringLiteral(" WHERE ID=") + id};
         QueryAux1.execSQL();
         env().IBTransaction1.commitRetaining();

@@ -3,6 +3,7 @@
 #include "cashbook/import_file_form.h"
 #include "cashbook/vrunpnota_form.h"
 #include "db/field.h"
+#include "ui/guard.h"
 
 #include <QComboBox>
 #include <memory>
@@ -11,6 +12,7 @@ namespace cashbook {
 
 void TVrunPNotaForm::VrunPNotaEdit1Frame1ButtonImportFileClick()
 {
+    QString importato;
     try {
         auto dialogo = std::make_unique<TVrunPNotaImportFileForm>(this);
         dialogo->QueryAux1.setDatabase(&env().IBDatabase1);
@@ -24,15 +26,20 @@ void TVrunPNotaForm::VrunPNotaEdit1Frame1ButtonImportFileClick()
         conti.close();
         dialogo->ComboBoxConto->setCurrentIndex(dialogo->ComboBoxConto->findText(ContoCorrente, Qt::MatchExactly));
         dialogo->ShowModal();
+        importato = dialogo->ContoImportato;
     } catch (const std::exception& error) {
         ui::showException(error);
     }
-    try {
+    // Rows imported into another account than the one shown would keep a
+    // balance of zero until that account's next change.
+    ui::guarded([&] {
+        if (!importato.isEmpty() && importato != ContoCorrente)
+            CalcolaProressivi(importato);
+    });
+    ui::guarded([&] {
         CalcolaProressivi(ContoCorrente);
         SettaggioInterfaccia(0);
-    } catch (const std::exception& error) {
-        ui::showException(error);
-    }
+    });
 }
 
 } // namespace cashbook

@@ -5,6 +5,8 @@
 #include "environment/tabx_form.h"
 #include "ui/form.h"
 
+#include <functional>
+
 namespace cashbook {
 
 using CellaAmbiente = environment::TTabXForm*;
@@ -29,9 +31,17 @@ protected:
     // connections, which may be freed right after.
     virtual void chiudiDati() {}
     void CaricaPosizione();
+    // Runs a save that closing does on the user's behalf (position, grid
+    // layouts, pending balances). Outside closing a failure goes to the
+    // caller; while closing it is noted, so the window still closes and
+    // the user is told once.
+    void salvaInChiusura(const std::function<void()>& salva);
+    bool inChiusura() const { return chiusura_; }
 
 private:
     int situazione_;
+    bool chiusura_ = false;
+    bool salvataggioFallito_ = false;
 };
 
 } // namespace cashbook

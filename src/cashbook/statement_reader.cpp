@@ -6,26 +6,90 @@
 #include "os/windows_1252.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <algorithm>
 
 namespace cashbook {
 
-QStringList leggiRigheEstratto(const QString& file)
+namespace {
+
+// Why a file cannot be read, in the user's language: the runtime's own
+// text is English.
+QString motivoFile(const QString& percorso)
 {
-    QFile input(os::NativePath(file).path());
+    const QFileInfo info(percorso);
+    if (!info.exists())
+        return QStringLiteral("il file non esiste");
+    if (info.isDir())
+        return QStringLiteral("è una cartella, non un file");
+    if (!info.isReadable())
+        return QStringLiteral("accesso negato");
+    return QStringLiteral("errore di lettura del disco");
+}
+
+bool soloAscii(const QByteArray& bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+} // namespace
+
+RigheEstratto leggiRigheEstratto(const QString& file)
+{
+    const QString percorso = os::NativePath(file).path();
+    QFile input(percorso);
     if (!input.open(QIODevice::ReadOnly))
-        throw ErroreFileEstratto(QStringLiteral("Impossibile aprire il file \"%1\": %2")
-                                     .arg(file, input.errorString())
-                                     .toStdString());
+        throw ErroreFileEstratto(
+            QStringLiteral("Impossibile aprire il file \"%1\": %2").arg(file, motivoFile(percorso)).toStdString());
     QByteArray bytes = input.readAll();
     if (input.error() != QFileDevice::NoError)
-        throw ErroreFileEstratto(QStringLiteral("Impossibile leggere il file \"%1\": %2")
-                                     .arg(file, input.errorString())
-                                     .toStdString());
-    if (!os::isValidUtf8(bytes))
-        return dividiRighe(os::fromWindows1252(bytes));
+        throw ErroreFileEstratto(
+            QStringLiteral("Impossibile leggere il file \"%1\": %2").arg(file, motivoFile(percorso)).toStdString());
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
-    return dividiRighe(QString::fromUtf8(bytes));
+
+    RigheEstratto letto;
+    if (os::isValidUtf8(bytes)) {
+        letto.righe = dividiRighe(QString::fromUtf8(bytes));
+        return letto;
+    }
+    // Not UTF-8 as a whole. A file written in the Windows code page has no
+    // line with valid UTF-8 accents; a UTF-8 file with a stray byte has
+    // them, and only the lines at fault are read in the code page.
+    const QList<QByteArray> grezze = dividiRigheGrezze(bytes);
+    const bool unaRigaUtf8 = std::any_of(grezze.begin(), grezze.end(), [](const QByteArray& riga) {
+        return !soloAscii(riga) && os::isValidUtf8(riga);
+    });
+    for (qsizetype i = 0; i < grezze.size(); ++i) {
+        const QByteArray& riga = grezze[i];
+        if (unaRigaUtf8 && os::isValidUtf8(riga)) {
+            letto.righe << QString::fromUtf8(riga);
+        } else {
+            letto.righe << os::fromWindows1252(riga);
+            if (unaRigaUtf8)
+                letto.righeNonUtf8 << int(i + 1);
+        }
+    }
+    return letto;
+}
+
+QList<QByteArray> dividiRigheGrezze(const QByteArray& bytes)
+{
+    QList<QByteArray> righe;
+    qsizetype inizio = 0;
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = bytes[i];
+        if (c != '\n' && c != '\r')
+            continue;
+        righe << bytes.mid(inizio, i - inizio);
+        if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n')
+            ++i;
+        inizio = i + 1;
+    }
+    if (inizio < n)
+        righe << bytes.mid(inizio);
+    return righe;
 }
 
 QStringList dividiRighe(const QString& testo)
@@ -47,9 +111,17 @@ QStringList dividiRighe(const QString& testo)
     return righe;
 }
 
+QString inizioTesto(const QString& testo)
+{
+    constexpr qsizetype kMassimo = 60;
+    return testo.size() <= kMassimo ? testo : testo.left(kMassimo) + QStringLiteral("...");
+}
+
 QString ErroreRiga::messaggio() const
 {
-    return QStringLiteral("Errore alla riga %1: %2 \"%3\"").arg(riga).arg(motivo, testo);
+    // The start of the text is enough to find the line; a whole line of a
+    // broken file can be megabytes long.
+    return QStringLiteral("Errore alla riga %1: %2 \"%3\"").arg(riga).arg(motivo, inizioTesto(testo));
 }
 
 bool importoEstratto(const QString& campo, QString& sql)

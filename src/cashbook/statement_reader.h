@@ -3,6 +3,7 @@
 // text file, one movement a line after a header line. No widgets here.
 #include <QDate>
 #include <QString>
+#include <QList>
 #include <QStringList>
 #include <stdexcept>
 #include <variant>
@@ -15,14 +16,27 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The lines of the file, decoded: UTF-8 when the bytes are valid UTF-8 (a
-// byte-order mark is dropped), Windows-1252 otherwise. Line ends may be
-// CR LF, LF or CR; a final line end adds no empty line. Throws
-// ErroreFileEstratto.
-QStringList leggiRigheEstratto(const QString& file);
+// The lines of a statement file, and the lines (1-based) whose bytes were
+// not UTF-8 in a file that otherwise is.
+struct RigheEstratto {
+    QStringList righe;
+    QList<int> righeNonUtf8;
+};
 
-// Splits decoded text into lines, as leggiRigheEstratto does.
+// The lines of the file, decoded. A byte-order mark is dropped. A file of
+// valid UTF-8 is read as UTF-8; a file with no valid UTF-8 accent as
+// Windows-1252; a UTF-8 file with stray bytes line by line, each line that
+// is not UTF-8 in Windows-1252 and named in righeNonUtf8. Line ends may be
+// CR LF, LF or CR; a final line end adds no empty line. Throws
+// ErroreFileEstratto with an Italian reason.
+RigheEstratto leggiRigheEstratto(const QString& file);
+
+// Splits decoded text into lines, as leggiRigheEstratto does; and bytes.
 QStringList dividiRighe(const QString& testo);
+QList<QByteArray> dividiRigheGrezze(const QByteArray& bytes);
+
+// The start of a text for a message: at most 60 characters, then "...".
+QString inizioTesto(const QString& testo);
 
 // One movement as the journal stores it.
 struct MovimentoEstratto {
@@ -38,7 +52,8 @@ struct ErroreRiga {
     int riga = 0;
     QString motivo;
     QString testo;
-    // "Errore alla riga 7: data non valida "32/13/2024""
+    // "Errore alla riga 7: data non valida "32/13/2024"", the text cut
+    // to its start.
     QString messaggio() const;
 };
 

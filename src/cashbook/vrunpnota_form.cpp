@@ -6,16 +6,15 @@
 #include "db/transaction.h"
 #include "environment/tabx_access.h"
 #include "grid/zevazaz.h"
+#include "ui/page_control.h"
+#include "ui/guard.h"
 
 #include <QAction>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace cashbook {
@@ -38,7 +37,7 @@ TVrunPNotaForm::~TVrunPNotaForm()
     // The grids go first: they hand the queries' handlers back. The pointer
     // is cleared before, since events of the dying pages still pass the
     // form's key-preview filter.
-    QTabWidget* pages = PageControlmain;
+    ui::PageControl* pages = PageControlmain;
     PageControlmain = nullptr;
     delete pages;
 }
@@ -60,10 +59,10 @@ void TVrunPNotaForm::creaComponenti()
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    PageControlmain = new QTabWidget(this);
+    PageControlmain = new ui::PageControl(this);
     PageControlmain->setObjectName(QStringLiteral("PageControlmain"));
     PageControlmain->setTabPosition(QTabWidget::South);
-    PageControlmain->tabBar()->installEventFilter(this);
+    PageControlmain->changing = [this] { return PageControlmainChanging(); };
     layout->addWidget(PageControlmain);
 
     TabSheetConti = new QWidget;
@@ -106,10 +105,10 @@ void TVrunPNotaForm::creaComponenti()
     pnota->addWidget(NotebookPNota);
     PageControlmain->addTab(TabSheetPNota, QStringLiteral("PNota"));
 
-    connect(ButtonGestisciConto, &QPushButton::clicked, this, &TVrunPNotaForm::ButtonGestisciContoClick);
-    connect(ButtonClose, &QPushButton::clicked, this, &TVrunPNotaForm::ButtonCloseClick);
-    connect(GridConti, &ui::DBGrid::cellDoubleClicked, this, &TVrunPNotaForm::GridContiDblClick);
-    connect(VrunPNotaEdit1Frame1->ButtonChiudi, &QPushButton::clicked, this,
+    ui::connect(ButtonGestisciConto, &QPushButton::clicked, this, &TVrunPNotaForm::ButtonGestisciContoClick);
+    ui::connect(ButtonClose, &QPushButton::clicked, this, &TVrunPNotaForm::ButtonCloseClick);
+    ui::connect(GridConti, &ui::DBGrid::cellDoubleClicked, this, &TVrunPNotaForm::GridContiDblClick);
+    ui::connect(VrunPNotaEdit1Frame1->ButtonChiudi, &QPushButton::clicked, this,
             &TVrunPNotaForm::VrunPNotaEdit1Frame1ButtonChiudiClick);
     collegaModifica();
 
@@ -197,26 +196,7 @@ QString TVrunPNotaForm::ReturnSQLDate(const QString& data)
 
 void TVrunPNotaForm::mostraPagina(QWidget* page)
 {
-    PageControlmain->setCurrentWidget(page);
-}
-
-bool TVrunPNotaForm::eventFilter(QObject* watched, QEvent* event)
-{
-    // Pages change only through the form's own handlers.
-    if (PageControlmain && watched == PageControlmain->tabBar()) {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::Wheel:
-            if (!PageControlmainChanging())
-                return true;
-            break;
-        default:
-            break;
-        }
-    }
-    return ModuleWindow::eventFilter(watched, event);
+    PageControlmain->showPage(page);
 }
 
 // --- accounts -------------------------------------------------------------------------------
@@ -279,7 +259,7 @@ void TVrunPNotaForm::QueryContiBeforeOpen()
 void TVrunPNotaForm::QueryContiBeforeClose()
 {
     if (GridConti->Tag == 0 && QueryConti.active() && !GridConti->AzzeramentoAspetto)
-        GridConti->SalvaAspettoGriglia();
+        salvaInChiusura([this] { GridConti->SalvaAspettoGriglia(); });
 }
 
 void TVrunPNotaForm::QueryPNotaBeforeOpen()
@@ -297,7 +277,7 @@ void TVrunPNotaForm::QueryPNotaBeforeOpen()
 void TVrunPNotaForm::QueryPNotaBeforeClose()
 {
     if (GridPNota->Tag == 0 && QueryPNota.active() && !GridPNota->AzzeramentoAspetto)
-        GridPNota->SalvaAspettoGriglia();
+        salvaInChiusura([this] { GridPNota->SalvaAspettoGriglia(); });
 }
 
 void TVrunPNotaForm::QueryPNotaAfterOpen()
@@ -338,20 +318,18 @@ void TVrunPNotaForm::chiudiDati()
     // and the balances recomputed since the last refresh are kept.
     if (ModoEdit == 1)
         annullaNuovo();
-    if (env().IBTransaction1.inTransaction()) {
-        try {
+    salvaInChiusura([this] {
+        if (env().IBTransaction1.inTransaction())
             env().IBTransaction1.commitRetaining();
-        } catch (const std::exception& error) {
-            ui::showException(error);
-        }
-    }
+    });
     // Closing saves the grids' layouts; then nothing may keep pointing at
     // the environment's connections.
     for (db::Query* query : {&QueryPNota, &QueryConti, &QueryAux1, &QueryAux2}) {
-        try {
-            query->close();
-        } catch (const std::exception& error) {
-            ui::showException(error);
+        salvaInChiusura([query] { query->close(); });
+        if (query->active()) {
+            // Its before-close handler failed before the close itself.
+            query->beforeClose = nullptr;
+            salvaInChiusura([query] { query->close(); });
         }
         query->setTransaction(nullptr);
         query->setDatabase(nullptr);

@@ -4,11 +4,15 @@
 #include "cashbook/module_window.h"
 #include "db/query.h"
 #include "ui/data_source.h"
+#include "ui/page_control.h"
+
+#include <optional>
+#include <utility>
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QStackedWidget;
-class QTabWidget;
 class QWidget;
 
 namespace grid { class TZEVAzaz; }
@@ -28,7 +32,7 @@ public:
     int ModoEdit = 0;
     QString ContoCorrente;
 
-    QTabWidget* PageControlmain = nullptr;
+    ui::PageControl* PageControlmain = nullptr;
     QWidget* TabSheetConti = nullptr;
     QWidget* TabSheetPNota = nullptr;
     grid::TZEVAzaz* GridConti = nullptr;
@@ -64,13 +68,12 @@ public:
     void VrunPNotaEdit2Frame1ButtonAnnulaClick();
     // Recomputes the running balance of an account's open movements.
     void CalcolaProressivi(const QString& conto);
-    // The user may not change page through the tabs.
+    // The user may not change page through the tabs or the keyboard.
     bool PageControlmainChanging() const { return false; }
 
 protected:
     void formKeyUp(int& key, Qt::KeyboardModifiers modifiers) override;
     void chiudiDati() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Inizializzazione();
@@ -84,9 +87,17 @@ private:
     void collegaModifica();
     void modoNuovo();
     void modoModifica();
-    // A movement is an income or an expense: a filled amount disables the other.
-    void regolaImporti();
+    // A movement is an income or an expense: typing into one amount clears
+    // and disables the other, emptying it enables the other again.
+    void regolaImporti(QLineEdit* importo, QLineEdit* altro);
+    // The amounts as loaded: a filled one disables an empty other; both
+    // filled stay as they are.
+    void abilitaImporti();
     void annullaNuovo();
+
+    // Both amounts of a movement loaded with an income and an expense,
+    // until the user changes one.
+    std::optional<std::pair<QString, QString>> importiCaricati_;
 };
 
 } // namespace cashbook

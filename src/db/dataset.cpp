@@ -359,8 +359,21 @@ Bookmark DataSet::bookmark() const
     return current_ < 0 ? kNoBookmark : static_cast<Bookmark>(rawIndex(current_));
 }
 
-bool DataSet::bookmarkValid(Bookmark b) const
+void DataSet::fetchThrough(Bookmark b)
 {
+    // A reopened data set has fetched only its first batch; a position
+    // taken before may lie further on.
+    while (active() && !allFetched_ && b >= static_cast<Bookmark>(records_.size()))
+        fetchMore(std::max<int>(batchSize_, static_cast<int>(b + 1 - static_cast<Bookmark>(records_.size()))));
+    if (filtered_)
+        evaluatePending();
+}
+
+bool DataSet::bookmarkValid(Bookmark b)
+{
+    if (b < 0)
+        return false;
+    fetchThrough(b);
     return rowOf(b) >= 0;
 }
 
@@ -368,6 +381,8 @@ void DataSet::gotoBookmark(Bookmark b)
 {
     requireActive(*this);
     checkBrowseMode();
+    if (b >= 0)
+        fetchThrough(b);
     const int row = rowOf(b);
     if (row < 0)
         throw Error(QStringLiteral("Segnalibro non valido"));

@@ -77,9 +77,10 @@ public:
     bool allFetched() const { return allFetched_; }
 
     // A bookmark survives filter changes; it is invalid while its record is
-    // filtered out.
+    // filtered out. Testing or going back to a bookmark fetches as far as
+    // its position, so a reopened data set finds the place again.
     Bookmark bookmark() const;
-    bool bookmarkValid(Bookmark b) const;
+    bool bookmarkValid(Bookmark b);
     void gotoBookmark(Bookmark b); // throws Error when invalid
 
     // keyFields: names separated by ";". Fetches as needed; true when found,
@@ -138,6 +139,9 @@ signals:
     void rowRemoved(int row);
     void currentRowChanged(int row);
     void controlsEnabled();
+    // How a field shows its values changed (a display or edit format): the
+    // same rows read again as text.
+    void fieldLookChanged();
     // The visible rows were replaced as a whole (filter, sort, a new order):
     // views read every row again.
     void dataReset();
@@ -179,6 +183,7 @@ protected:
 private:
     void setCurrent(int row);
     bool ensureRow(int row); // fetches until row exists
+    void fetchThrough(Bookmark b); // fetches until record position b exists
     int fetchRows(int count); // up to count visible rows, without signals
     void fire(const Handler& h);
     void closeQuietly(); // close() without the close events

@@ -12,6 +12,9 @@ public:
     QString message() const { return QString::fromUtf8(what()); }
     int sqlCode() const { return sqlCode_; }
     long gdsCode() const { return gdsCode_; }
+    // Another transaction holds what this one wanted to change (a no-wait
+    // transaction meets the lock at once).
+    bool isLockConflict() const;
 
 private:
     int sqlCode_;

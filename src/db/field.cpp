@@ -61,6 +61,24 @@ QString qtDatePicture(const QString& picture)
 
 } // namespace
 
+void Field::setDisplayFormat(const QString& format)
+{
+    if (format == displayFormat_)
+        return;
+    displayFormat_ = format;
+    if (owner_)
+        emit owner_->fieldLookChanged();
+}
+
+void Field::setEditFormat(const QString& format)
+{
+    if (format == editFormat_)
+        return;
+    editFormat_ = format;
+    if (owner_)
+        emit owner_->fieldLookChanged();
+}
+
 Field::Field(DataSet* owner, const FieldDef& def, int fieldNo)
     : owner_(owner)
     , def_(def)

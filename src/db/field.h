@@ -53,10 +53,12 @@ public:
     bool readOnly() const { return readOnly_; }
     void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
     // Float display/edit formats in the "#,##0.00" style; empty = default.
+    // A change is announced to the controls showing the data set, so a
+    // format set by an after-open handler shows from the first row on.
     const QString& displayFormat() const { return displayFormat_; }
-    void setDisplayFormat(const QString& format) { displayFormat_ = format; }
+    void setDisplayFormat(const QString& format);
     const QString& editFormat() const { return editFormat_; }
-    void setEditFormat(const QString& format) { editFormat_ = format; }
+    void setEditFormat(const QString& format);
 
     bool isNull() const;
     QVariant value() const;

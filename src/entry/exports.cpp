@@ -1,5 +1,6 @@
 // The module's only two entry points for the host.
 #include "entry/show_procedures.h"
+#include "ui/translation.h"
 
 #include <QApplication>
 #include <cstdint>
@@ -23,6 +24,7 @@ int32_t esporta(Show show, int32_t utente, int32_t idFinestra) noexcept
 {
     try {
         assicuraApplicazione();
+        ui::installaTraduzioneItaliana();
         entry::impostaFormati();
         show(utente, idFinestra);
     } catch (...) {

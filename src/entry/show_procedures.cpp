@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <atomic>
+#include <memory>
 
 namespace entry {
 
@@ -32,9 +33,11 @@ template <typename Form>
 void mostra(int32_t utente, int32_t idFinestra)
 {
     const QString cartellaHost = os::hostFolder();
-    auto* ambiente = new cashbook::CellaAmbiente(nullptr);
-    *ambiente = new environment::TTabXForm(qApp, 0);
-    environment::TTabXForm& env = **ambiente;
+    // One owner for the environment and its cell until the window takes
+    // them: any step that fails before frees both, connections included.
+    auto ambiente = std::make_unique<environment::TTabXForm>(qApp, 0);
+    auto cellaAmbiente = std::make_unique<cashbook::CellaAmbiente>(ambiente.get());
+    environment::TTabXForm& env = *ambiente;
     env.SetUserPerNum(utente);
     const QString archivio = env.CaricaParametro(QStringLiteral("Archivio"));
     env.Inserisci(QStringLiteral("TRK"), QStringLiteral("Archivio"), QString(), archivio, QString(), QString(),
@@ -42,30 +45,27 @@ void mostra(int32_t utente, int32_t idFinestra)
     env.IBDatabase1.close();
     env.ConnettiDatabase1(QStringLiteral("Archivio"));
 
-    auto* cella = new ui::Form*(nullptr);
-    Form* form = nullptr;
+    std::unique_ptr<Form> form;
     try {
-        form = new Form(nullptr, ambiente);
+        form = std::make_unique<Form>(nullptr, cellaAmbiente.get());
     } catch (const std::exception& error) {
-        // An archive that does not open leaves the window empty, not missing:
-        // the environment must still be freed with it.
+        // An archive that does not open leaves the window empty, not missing;
+        // a window that cannot be built at all goes with its environment.
         ui::showException(error);
-    }
-    if (!form) {
-        delete *ambiente;
-        delete ambiente;
-        delete cella;
         return;
     }
-    *cella = form;
+    auto cellaForm = std::make_unique<ui::Form*>(form.get());
     form->setAttribute(Qt::WA_QuitOnClose, true);
     env.ScritturaHandleDiApertura(idFinestra, handleFinestra(*form));
     const QString icona = os::NativePath(cartellaHost + QStringLiteral("Grafica\\BEXILOD.ICO"));
     if (QFileInfo::exists(icona))
         form->setWindowIcon(QIcon(icona));
-    form->CellaForm = cella;
+    // From here the window owns its environment and frees it on close.
+    form->CellaForm = cellaForm.release();
     form->PossiedeAmbiente = true;
-    form->Show();
+    ambiente.release();
+    cellaAmbiente.release();
+    form.release()->Show();
 }
 
 template <typename Form>

@@ -5,6 +5,7 @@
 #include "db/transaction.h"
 #include "db/update_sql.h"
 #include "environment/database_helpers.h"
+#include "environment/settings_transaction.h"
 #include "ui/form.h"
 
 namespace environment {
@@ -32,7 +33,7 @@ void apri(db::Query& query, db::Transaction& transaction, db::Database& database
 
 void SalvaPosizioneForm(ui::Form& form, int utente, int situazione, db::Database& database, int progetto)
 {
-    db::Transaction transaction(&database);
+    environment::TransazioneImpostazioni transaction(&database);
     db::Query query;
     apri(query, transaction, database, utente, situazione, progetto);
 
@@ -68,7 +69,7 @@ void SalvaPosizioneForm(ui::Form& form, int utente, int situazione, db::Database
 
 void CaricaPosizioneForm(ui::Form& form, int utente, int situazione, db::Database& database, int progetto)
 {
-    db::Transaction transaction(&database);
+    environment::TransazioneImpostazioni transaction(&database);
     db::Query query;
     apri(query, transaction, database, utente, situazione, progetto);
     if (!query.eof()) {

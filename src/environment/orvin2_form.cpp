@@ -1,4 +1,5 @@
 #include "environment/orvin2_form.h"
+#include "ui/guard.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -43,8 +44,8 @@ TOrvIn2Form::TOrvIn2Form(QWidget* owner)
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
     CancelBtn->setGeometry(175, 114, 75, 25);
 
-    connect(OKBtn, &QPushButton::clicked, this, &TOrvIn2Form::OKBtnClick);
-    connect(CancelBtn, &QPushButton::clicked, this, &TOrvIn2Form::CancelBtnClick);
+    ui::connect(OKBtn, &QPushButton::clicked, this, &TOrvIn2Form::OKBtnClick);
+    ui::connect(CancelBtn, &QPushButton::clicked, this, &TOrvIn2Form::CancelBtnClick);
 }
 
 void TOrvIn2Form::formActivate()

@@ -1,4 +1,5 @@
 #include "grid/avkvxgr_form.h"
+#include "ui/guard.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -122,8 +123,8 @@ TAvKVXGrForm::TAvKVXGrForm(QWidget* owner)
     layout->addWidget(Label1);
     layout->addWidget(Panel1);
 
-    connect(ButtonOk, &QPushButton::clicked, this, &TAvKVXGrForm::ButtonOkClick);
-    connect(ButtonCancel, &QPushButton::clicked, this, &TAvKVXGrForm::ButtonCancelClick);
+    ui::connect(ButtonOk, &QPushButton::clicked, this, &TAvKVXGrForm::ButtonOkClick);
+    ui::connect(ButtonCancel, &QPushButton::clicked, this, &TAvKVXGrForm::ButtonCancelClick);
 }
 
 TAvKVXGrForm::~TAvKVXGrForm() = default;

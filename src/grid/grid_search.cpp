@@ -10,9 +10,12 @@
 #include "db/update_sql.h"
 #include "environment/database_helpers.h"
 #include "environment/edit_data.h"
+#include "environment/sql_values.h"
+#include "environment/settings_transaction.h"
 #include "grid/search_dialog.h"
 #include "grid/search_sql.h"
 #include "os/format_settings.h"
+#include "ui/guard.h"
 #include "ui/message_box.h"
 
 #include <QCheckBox>
@@ -34,6 +37,27 @@ QDate dataCompleta(const QString& testo)
     return data;
 }
 
+// Fires the end-of-search event however a search ends, so the host's
+// start and end events always come in pairs.
+class FineRicerca {
+public:
+    explicit FineRicerca(TZEVAzaz& grid) : grid_(grid)
+    {
+        if (grid_.OnInizioRicerca)
+            grid_.OnInizioRicerca(grid_);
+    }
+    ~FineRicerca()
+    {
+        if (grid_.OnFineRicerca)
+            ui::guarded([this] { grid_.OnFineRicerca(grid_); });
+    }
+    FineRicerca(const FineRicerca&) = delete;
+    FineRicerca& operator=(const FineRicerca&) = delete;
+
+private:
+    TZEVAzaz& grid_;
+};
+
 // Clears the grid's open-dialog state however the field search ends.
 struct DialogoAperto {
     TRZEVAzazForm*& dialogo;
@@ -54,25 +78,25 @@ struct DialogoAperto {
 
 void TZEVAzaz::RicercaCampoCorrente()
 {
-    try {
-        ricercaCampo();
-    } catch (const std::exception& error) {
-        ui::showException(error);
+    {
+        const FineRicerca eventi(*this);
+        if (!ricercaCampo())
+            return;
+    }
+    if (TipoTabella == 0) {
+        campoRicerca.clear();
+        CaricaAspettoGriglia();
     }
 }
 
-void TZEVAzaz::ricercaCampo()
+bool TZEVAzaz::ricercaCampo()
 {
-    if (OnInizioRicerca)
-        OnInizioRicerca(*this);
     db::Field* field = selectedField();
     const QString nome = field ? field->fieldName().toUpper() : QString();
     if (!field || (TipoTabella == 0 && !campoConsentito(nome))) {
         if (field)
             ui::messageBox(kMessaggioNonIndicizzato, ui::MessageKind::Warning);
-        if (OnFineRicerca)
-            OnFineRicerca(*this);
-        return;
+        return false;
     }
     if (TipoTabella == 0)
         SalvaAspettoGriglia();
@@ -106,20 +130,14 @@ void TZEVAzaz::ricercaCampo()
         const ui::GridColumn* col = column(selectedIndex());
         dialogo.setCaption(QStringLiteral("Ricerca su ") + (col ? col->title() : nome));
 
-        auto modifica = [this] {
-            try {
-                modificaRicerca();
-            } catch (const std::exception& error) {
-                ui::showException(error);
-            }
-        };
-        QMetaObject::Connection testo = connect(dialogo.EditStringa, &QLineEdit::textChanged, &dialogo, modifica);
-        connect(dialogo.ButtonAggRete, &QPushButton::clicked, &dialogo, modifica);
-        connect(&dialogo, &TRZEVAzazForm::invio, &dialogo, [this] { invioRicerca(); });
-        connect(&dialogo, &TRZEVAzazForm::esc, &dialogo, [this] { escRicerca(); });
-        connect(dialogo.ButtonEsegui, &QPushButton::clicked, &dialogo, [this] { ricercaGenerica(); });
+        auto modifica = [this] { modificaRicerca(); };
+        QMetaObject::Connection testo = ui::connect(dialogo.EditStringa, &QLineEdit::textChanged, &dialogo, modifica);
+        ui::connect(dialogo.ButtonAggRete, &QPushButton::clicked, &dialogo, modifica);
+        ui::connect(&dialogo, &TRZEVAzazForm::invio, &dialogo, [this] { invioRicerca(); });
+        ui::connect(&dialogo, &TRZEVAzazForm::esc, &dialogo, [this] { escRicerca(); });
+        ui::connect(dialogo.ButtonEsegui, &QPushButton::clicked, &dialogo, [this] { ricercaGenerica(); });
         QString titolo;
-        connect(dialogo.EditGenerica, &QCheckBox::toggled, &dialogo, [&, data, modifica](bool generica) {
+        ui::connect(dialogo.EditGenerica, &QCheckBox::toggled, &dialogo, [&, data, modifica](bool generica) {
             dialogo.EditTipoRicerca->setEnabled(!generica);
             dialogo.EditUpper->setEnabled(!generica);
             dialogo.ButtonAggRete->setEnabled(!generica);
@@ -137,7 +155,7 @@ void TZEVAzaz::ricercaCampo()
                     dialogo.EditStringa->hide();
                     dialogo.EditData1->show();
                 }
-                testo = connect(dialogo.EditStringa, &QLineEdit::textChanged, &dialogo, modifica);
+                testo = ui::connect(dialogo.EditStringa, &QLineEdit::textChanged, &dialogo, modifica);
                 dialogo.setCaption(titolo);
             }
         });
@@ -146,17 +164,12 @@ void TZEVAzaz::ricercaCampo()
 
         dialogo.ShowModal();
         timer_->stop();
-        salvaDialogo(dialogo);
         testoRicerca_ = dialogo.EditStringa->text();
         upperRicerca_ = dialogo.EditUpper->isChecked();
         tipoRicerca_ = dialogo.EditTipoRicerca->itemIndex();
+        salvaDialogo(dialogo);
     }
-    if (OnFineRicerca)
-        OnFineRicerca(*this);
-    if (TipoTabella == 0) {
-        campoRicerca.clear();
-        CaricaAspettoGriglia();
-    }
+    return true;
 }
 
 void TZEVAzaz::modificaRicerca()
@@ -207,6 +220,9 @@ void TZEVAzaz::eseguiRicercaQuery()
     QString connettivo = connettivoIniziale(SQLIniziale);
     query->close();
     query->sql() = SQLIniziale;
+    // An emptied box is no search: the condition must not come back with
+    // the host's next reopening.
+    CondizioneRicerca.clear();
     if (!ricerca.testo.isEmpty() || (data && !dialogo.EditData1->text().isEmpty())) {
         CondizioneRicerca = condizioneRicerca(ricerca, connettivo);
         query->sql() << CondizioneRicerca;
@@ -216,7 +232,20 @@ void TZEVAzaz::eseguiRicercaQuery()
         else
             query->sql() << ordineRicerca(scelta, ricerca);
     }
-    query->open();
+    try {
+        query->open();
+    } catch (...) {
+        // A condition the database refused (a number it cannot read) is
+        // dropped, or every later reopening would fail with it; the rows
+        // come back without it and the user is told why.
+        if (CondizioneRicerca.isEmpty())
+            throw;
+        CondizioneRicerca.clear();
+        query->close();
+        query->sql() = SQLIniziale;
+        ui::guarded([query] { query->open(); });
+        throw;
+    }
 }
 
 QStringList TZEVAzaz::originiBase()
@@ -224,7 +253,7 @@ QStringList TZEVAzaz::originiBase()
     auto* query = qobject_cast<db::Query*>(sorgente_);
     if (!query || !query->database())
         return {};
-    db::Transaction transaction(query->database());
+    environment::TransazioneImpostazioni transaction(query->database());
     db::Query probe;
     probe.setDatabase(query->database());
     probe.setTransaction(&transaction);
@@ -247,6 +276,10 @@ void TZEVAzaz::eseguiRicercaFiltro()
     if (TipoTabella == 2 && dialogo.EditStringa->text().isEmpty()) {
         sorgente_->setFiltered(false);
         return;
+    }
+    if (!filtroInstallato_) {
+        filtroPrecedente_ = sorgente_->onFilterRecord;
+        filtroInstallato_ = true;
     }
     sorgente_->onFilterRecord = [this](db::DataSet& dataSet) { return filtraRecord(dataSet); };
     sorgente_->setFiltered(false);
@@ -280,6 +313,8 @@ bool TZEVAzaz::filtraRecord(db::DataSet& dataSet)
     if (!field)
         return false;
     QString valore = field->asString();
+    // Stored text has the acute accent where the user typed an apostrophe.
+    testo = environment::withAcuteAccent(testo);
     if (upper) {
         valore = valore.toUpper();
         testo = testo.toUpper();
@@ -296,11 +331,7 @@ bool TZEVAzaz::filtraRecord(db::DataSet& dataSet)
 
 void TZEVAzaz::invioRicerca()
 {
-    try {
-        eseguiRicerca();
-    } catch (const std::exception& error) {
-        ui::showException(error);
-    }
+    ui::guarded([this] { eseguiRicerca(); });
     if (dialogo_)
         dialogo_->setModalResult(ui::mrOk);
     if (OnFineRicerca)
@@ -310,10 +341,12 @@ void TZEVAzaz::invioRicerca()
 void TZEVAzaz::riapriSenzaRicerca()
 {
     if (auto* query = qobject_cast<db::Query*>(sorgente_)) {
+        // Emptied first: a host that rebuilds the SQL while the query opens
+        // appends the condition it finds.
+        CondizioneRicerca.clear();
         query->close();
         query->sql() = SQLIniziale;
         query->open();
-        CondizioneRicerca.clear();
     }
 }
 
@@ -322,56 +355,41 @@ void TZEVAzaz::escRicerca()
     timer_->stop();
     if (dialogo_)
         dialogo_->setModalResult(ui::mrCancel);
-    try {
-        if (TipoTabella == 0)
-            riapriSenzaRicerca();
-        else if (TipoTabella == 2 && sorgente_)
-            sorgente_->setFiltered(false);
-    } catch (const std::exception& error) {
-        ui::showException(error);
-    }
+    if (TipoTabella == 0)
+        riapriSenzaRicerca();
+    else if (TipoTabella == 2 && sorgente_)
+        sorgente_->setFiltered(false);
 }
 
 void TZEVAzaz::ricercaGenerica()
 {
-    try {
-        if (OnInizioRicerca)
-            OnInizioRicerca(*this);
-        SalvaAspettoGriglia();
-        auto* query = qobject_cast<db::Query*>(sorgente_);
-        if (!query || !dialogo_)
-            return;
-        QStringList campi;
-        for (int i = 0; i < query->fieldCount(); ++i)
-            campi << query->field(i)->fieldName();
-        query->close();
-        query->sql() = SQLIniziale + condizioneGenerica(SQLIniziale, campi, dialogo_->EditStringa->text());
-        query->open();
-        CondizioneRicerca.clear();
-    } catch (const std::exception& error) {
-        ui::showException(error);
-    }
+    if (OnInizioRicerca)
+        OnInizioRicerca(*this);
+    SalvaAspettoGriglia();
+    auto* query = qobject_cast<db::Query*>(sorgente_);
+    if (!query || !dialogo_)
+        return;
+    QList<CampoGenerico> campi;
+    for (int i = 0; i < query->fieldCount(); ++i)
+        campi << CampoGenerico{query->field(i)->fieldName(), classeDi(query->field(i)->dataType())};
+    CondizioneRicerca.clear();
+    query->close();
+    query->sql() = SQLIniziale + condizioneGenerica(SQLIniziale, campi, dialogo_->EditStringa->text());
+    query->open();
 }
 
 void TZEVAzaz::AnnullaRicerca()
 {
-    try {
-        if (OnInizioRicerca)
-            OnInizioRicerca(*this);
-        SalvaAspettoGriglia();
-        if (TipoTabella == 0) {
-            riapriSenzaRicerca();
-        } else if (TipoTabella == 1 && sorgente_) {
-            sorgente_->setFiltered(false);
-            CaricaAspettoGriglia();
-        } else if (TipoTabella == 2 && sorgente_) {
-            sorgente_->setFiltered(false);
-        }
-    } catch (const std::exception& error) {
-        ui::showException(error);
+    const FineRicerca eventi(*this);
+    SalvaAspettoGriglia();
+    if (TipoTabella == 0) {
+        riapriSenzaRicerca();
+    } else if (TipoTabella == 1 && sorgente_) {
+        sorgente_->setFiltered(false);
+        CaricaAspettoGriglia();
+    } else if (TipoTabella == 2 && sorgente_) {
+        sorgente_->setFiltered(false);
     }
-    if (OnFineRicerca)
-        OnFineRicerca(*this);
 }
 
 // --- the dialog's record in the form-position table ------------------------------------
@@ -383,7 +401,7 @@ void TZEVAzaz::caricaDialogo(TRZEVAzazForm& dialogo)
         dialogo.centre();
         return;
     }
-    db::Transaction transaction(database);
+    environment::TransazioneImpostazioni transaction(database);
     db::Query query;
     query.setDatabase(database);
     query.setTransaction(&transaction);
@@ -411,7 +429,7 @@ void TZEVAzaz::salvaDialogo(TRZEVAzazForm& dialogo)
     db::Database* database = databaseImpostazioni();
     if (!database)
         return;
-    db::Transaction transaction(database);
+    environment::TransazioneImpostazioni transaction(database);
     db::Query query;
     query.setDatabase(database);
     query.setTransaction(&transaction);

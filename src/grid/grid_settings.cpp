@@ -2,6 +2,7 @@
 
 #include "db/query.h"
 #include "db/transaction.h"
+#include "environment/settings_transaction.h"
 
 namespace grid {
 
@@ -14,7 +15,7 @@ GridSettings leggiSetGrid(db::Database& database, const QString& tabella, int ut
     settings.timerRicerca = true;
     settings.ricercaSempre = false;
 
-    db::Transaction transaction(&database);
+    environment::TransazioneImpostazioni transaction(&database);
     db::Query query;
     query.setDatabase(&database);
     query.setTransaction(&transaction);

@@ -4,6 +4,7 @@
 #include "db/query.h"
 #include "db/table.h"
 #include "db/transaction.h"
+#include "environment/settings_transaction.h"
 #include "grid/avkvxgr_form.h"
 #include "grid/pzevazaz_form.h"
 #include "grid/zevazaz.h"
@@ -16,7 +17,7 @@ namespace {
 
 void cancellaAspetto(db::Database& database, const QString& tabella, const GridIdentity& id)
 {
-    db::Transaction transaction(&database);
+    environment::TransazioneImpostazioni transaction(&database);
     {
         db::Query query;
         query.setDatabase(&database);
@@ -36,10 +37,12 @@ void mostraDiNuovo(TZEVAzaz& grid)
         return;
     if (grid.TipoTabella == 0) {
         if (auto* query = qobject_cast<db::Query*>(dataSet)) {
+            // The search goes too, before the reopen: a host that rebuilds
+            // the SQL while the query opens appends the condition it finds.
+            grid.CondizioneRicerca.clear();
             query->close();
             query->sql() = grid.SQLIniziale;
             query->open();
-            grid.CondizioneRicerca.clear();
         }
     } else if (grid.TipoTabella == 1) {
         dataSet->close();

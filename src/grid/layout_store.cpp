@@ -2,6 +2,7 @@
 
 #include "db/query.h"
 #include "db/transaction.h"
+#include "environment/settings_transaction.h"
 
 namespace grid {
 
@@ -15,7 +16,7 @@ QStringList righeIdentita(const GridIdentity& id)
 QList<LayoutRow> leggiAspetto(db::Database& database, const QString& tabella, const GridIdentity& id,
                               bool ordinaPerPosizione)
 {
-    db::Transaction transaction(&database);
+    environment::TransazioneImpostazioni transaction(&database);
     db::Query query;
     query.setDatabase(&database);
     query.setTransaction(&transaction);
@@ -47,7 +48,7 @@ QList<LayoutRow> leggiAspetto(db::Database& database, const QString& tabella, co
 void riscriviAspetto(db::Database& database, const QString& tabella, const GridIdentity& id,
                      const QList<LayoutRow>& rows)
 {
-    db::Transaction transaction(&database);
+    environment::TransazioneImpostazioni transaction(&database);
     {
         db::Query query;
         query.setDatabase(&database);

@@ -7,6 +7,7 @@
 #include "ui/color_dialog.h"
 #include "ui/dataset_model.h"
 #include "ui/db_grid.h"
+#include "ui/guard.h"
 #include "ui/message_box.h"
 #include "ui/windows_color.h"
 
@@ -97,13 +98,15 @@ TPZEVAzazForm::TPZEVAzazForm(QWidget* owner, const QString& tabella, int progett
     layout->addWidget(DBGrid1, 1);
     layout->addLayout(buttons);
 
-    connect(SpeedButton1, &QPushButton::clicked, this, &TPZEVAzazForm::SpeedButton1Click);
-    connect(ButtonChiudi, &QPushButton::clicked, this, &TPZEVAzazForm::ButtonChiudiClick);
+    ui::connect(SpeedButton1, &QPushButton::clicked, this, &TPZEVAzazForm::SpeedButton1Click);
+    ui::connect(ButtonChiudi, &QPushButton::clicked, this, &TPZEVAzazForm::ButtonChiudiClick);
 
     // Rows are never added here: an insert stops quietly.
     IBQuery1.beforeInsert = [](db::DataSet&) { throw db::EditAborted{}; };
 
     IBTransaction1.setDatabase(database_);
+    // Like every settings transaction: a lock is told at once, not waited on.
+    IBTransaction1.params() = {QStringLiteral("isc_tpb_concurrency"), QStringLiteral("isc_tpb_nowait")};
     IBQuery1.setDatabase(database_);
     IBQuery1.setTransaction(&IBTransaction1);
     IBQuery1.setUpdateObject(&IBUpdateSQL1);
@@ -161,17 +164,21 @@ void TPZEVAzazForm::SpeedButton1Click()
 
 void TPZEVAzazForm::ButtonChiudiClick()
 {
-    try {
-        if (IBQuery1.state() == db::DataSet::State::Edit || IBQuery1.state() == db::DataSet::State::Insert)
-            IBQuery1.post();
-        if (IBTransaction1.inTransaction())
-            IBTransaction1.commit();
-    } catch (const std::exception& error) {
-        // The edit stays pending and the window open, so nothing typed is lost.
-        ui::showException(error);
-        return;
-    }
     close();
+}
+
+void TPZEVAzazForm::formClose(ui::CloseAction& action)
+{
+    // However the window is closed (its button, the close box, Escape),
+    // what the user saw accepted is kept. A failure keeps the edit pending
+    // and the window open, so nothing typed is lost.
+    if (!ui::guarded([this] {
+            if (IBQuery1.state() == db::DataSet::State::Edit || IBQuery1.state() == db::DataSet::State::Insert)
+                IBQuery1.post();
+            if (IBTransaction1.inTransaction())
+                IBTransaction1.commit();
+        }))
+        action = ui::CloseAction::None;
 }
 
 } // namespace grid

@@ -44,6 +44,9 @@ public:
     db::Query IBQuery1;
     ui::DataSource DataSource1;
 
+protected:
+    void formClose(ui::CloseAction& action) override;
+
 private:
     void SpeedButton1Click();
     void ButtonChiudiClick();

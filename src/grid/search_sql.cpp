@@ -1,6 +1,9 @@
 #include "grid/search_sql.h"
 
 #include "db/sql_text.h"
+#include "environment/sql_values.h"
+
+#include <algorithm>
 
 namespace grid {
 
@@ -59,7 +62,9 @@ QString condizioneRicerca(const RicercaCampo& ricerca, QString& connettivo)
         return riga;
     }
     QString espressione = ricerca.espressione;
-    QString valore = ricerca.testo;
+    // Stored text has the acute accent where the user typed an apostrophe:
+    // the search looks for what was stored.
+    QString valore = environment::withAcuteAccent(ricerca.testo);
     if (ricerca.maiuscole()) {
         espressione = QStringLiteral("UPPER(") + espressione + QLatin1Char(')');
         valore = valore.toUpper();
@@ -97,7 +102,9 @@ QStringList ordineGriglia(const SortState& ordinamento, const QStringList& origi
             const SortKey& key = ordinamento.chiavi[k];
             if (!origini.contains(key.espressione))
                 continue;
-            const QString inizio = k == 0 ? QStringLiteral("ORDER BY ") + upperSe(maiuscole)
+            // The first key the base query can order by opens the clause,
+            // whichever key of the grid's sort it is.
+            const QString inizio = righe.isEmpty() ? QStringLiteral("ORDER BY ") + upperSe(maiuscole)
                                           : (maiuscole ? QStringLiteral(", UPPER(") : QStringLiteral(","));
             righe << inizio + key.espressione + desc(maiuscole, key.direzione == kDescending);
         }
@@ -105,14 +112,24 @@ QStringList ordineGriglia(const SortState& ordinamento, const QStringList& origi
     return righe;
 }
 
-QStringList condizioneGenerica(const QStringList& sqlIniziale, const QStringList& campi, const QString& testo)
+QStringList condizioneGenerica(const QStringList& sqlIniziale, const QList<CampoGenerico>& campi, const QString& testo)
 {
-    const QString valore = db::sqlEscape(testo.toUpper());
+    const QString maiuscolo = environment::withAcuteAccent(testo).toUpper();
+    const QString valore = db::sqlEscape(maiuscolo);
+    // A number or a date reads as text in a character set that has no
+    // accented letters, and the engine refuses to compare it with one: such
+    // a column is read as UTF-8 text when the value is not plain ASCII.
+    const bool ascii = std::all_of(maiuscolo.begin(), maiuscolo.end(), [](QChar c) { return c.unicode() < 0x80; });
     QStringList righe{sqlIniziale.join(QString()).contains(QLatin1String("WHERE")) ? QStringLiteral("AND(")
                                                                                     : QStringLiteral("WHERE(")};
-    for (int i = 0; i < campi.size(); ++i)
-        righe << (i == 0 ? QStringLiteral("(") : QStringLiteral("OR(")) + campi[i] + QStringLiteral(" CONTAINING '")
+    for (int i = 0; i < campi.size(); ++i) {
+        const CampoGenerico& campo = campi[i];
+        const bool converti = !ascii && (campo.classe == ClasseValore::Numero || campo.classe == ClasseValore::Data);
+        const QString espressione = converti ? QStringLiteral("CAST(") + campo.nome + QStringLiteral(" AS VARCHAR(40) CHARACTER SET UTF8)")
+                                             : campo.nome;
+        righe << (i == 0 ? QStringLiteral("(") : QStringLiteral("OR(")) + espressione + QStringLiteral(" CONTAINING '")
                      + valore + QStringLiteral("')");
+    }
     righe << QStringLiteral(")");
     return righe;
 }

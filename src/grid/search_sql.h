@@ -1,8 +1,9 @@
 #pragma once
 // The SQL text of a grid search, built without widgets: the condition line
 // on the searched field, the ORDER BY lines of the dialog's sort choice, and
-// the all-column condition. Every typed value goes between quotes through
-// db::sqlEscape.
+// the all-column condition. Every typed value has its apostrophes replaced
+// by the acute accent, as the journal stores them, and goes between quotes
+// through db::sqlEscape.
 #include "db/field.h"
 #include "grid/sort_state.h"
 
@@ -44,15 +45,23 @@ QString condizioneRicerca(const RicercaCampo& ricerca, QString& connettivo);
 QStringList ordineRicerca(int scelta, const RicercaCampo& ricerca);
 
 // The ORDER BY lines that keep the grid's own sort (choice kOrdineGriglia):
-// only keys whose expression is an origin of a base query field; UPPER when
-// `maiuscole`; the key list only with orderBy.
+// only keys whose expression is an origin of a base query field, the first
+// of them opening the clause; UPPER when `maiuscole`; the key list only
+// with orderBy.
 QStringList ordineGriglia(const SortState& ordinamento, const QStringList& origini, bool maiuscole,
                           bool orderBy);
 
+// A field of the all-column search: its name and how its values compare.
+struct CampoGenerico {
+    QString nome;
+    ClasseValore classe = ClasseValore::Testo;
+};
+
 // The lines of the all-column search: every field CONTAINING the text,
 // upper-cased, after "WHERE(" or, when the base SQL has a WHERE (exact
-// case), "AND(".
-QStringList condizioneGenerica(const QStringList& sqlIniziale, const QStringList& campi,
+// case), "AND(". With a value that is not plain ASCII, number and date
+// fields are compared as UTF-8 text.
+QStringList condizioneGenerica(const QStringList& sqlIniziale, const QList<CampoGenerico>& campi,
                                const QString& testo);
 
 } // namespace grid

@@ -4,12 +4,15 @@
 #include "db/error.h"
 #include "db/memory_data.h"
 #include "db/query.h"
+#include "db/sql_text.h"
 #include "db/table.h"
 #include "db/transaction.h"
+#include "environment/settings_transaction.h"
 #include "grid/layout_reset.h"
 #include "grid/pzevazaz_form.h"
 #include "grid/sql_table_name.h"
 #include "ui/data_source.h"
+#include "ui/guard.h"
 #include "ui/message_box.h"
 
 #include <QAction>
@@ -48,13 +51,7 @@ TZEVAzaz::TZEVAzaz(QWidget* parent, QMenu* hostMenu)
     timer_ = new QTimer(this);
     timer_->setObjectName(QStringLiteral("TimerRicerca"));
     timer_->setInterval(1000);
-    connect(timer_, &QTimer::timeout, this, [this] {
-        try {
-            eseguiRicerca();
-        } catch (const std::exception& error) {
-            ui::showException(error);
-        }
-    });
+    ui::connect(timer_, &QTimer::timeout, this, [this] { eseguiRicerca(); });
     Loaded(hostMenu);
 }
 
@@ -73,7 +70,7 @@ void TZEVAzaz::Loaded(QMenu* hostMenu)
         ownMenu_->setObjectName(QStringLiteral("MenuGriglia"));
         menu_ = ownMenu_;
     }
-    connect(menu_, &QMenu::aboutToShow, this, &TZEVAzaz::menuPopup);
+    ui::connect(menu_, &QMenu::aboutToShow, this, &TZEVAzaz::menuPopup);
     for (int i = 0; i < 6; ++i) {
         QAction* item = menu_->addAction(QString::fromUtf8(kCaptions[i]));
         item->setObjectName(QString::fromLatin1(kItemNames[i]));
@@ -84,10 +81,10 @@ void TZEVAzaz::Loaded(QMenu* hostMenu)
     }
     items_[2]->setVisible(false);
     items_[2]->setEnabled(false);
-    connect(items_[0], &QAction::triggered, this, &TZEVAzaz::RicercaCampoCorrente);
-    connect(items_[1], &QAction::triggered, this, &TZEVAzaz::AnnullaRicerca);
-    connect(items_[4], &QAction::triggered, this, &TZEVAzaz::dimezzaLarghezza);
-    connect(items_[5], &QAction::triggered, this, &TZEVAzaz::personalizzaGriglia);
+    ui::connect(items_[0], &QAction::triggered, this, &TZEVAzaz::RicercaCampoCorrente);
+    ui::connect(items_[1], &QAction::triggered, this, &TZEVAzaz::AnnullaRicerca);
+    ui::connect(items_[4], &QAction::triggered, this, &TZEVAzaz::dimezzaLarghezza);
+    ui::connect(items_[5], &QAction::triggered, this, &TZEVAzaz::personalizzaGriglia);
     setPopupMenu(menu_);
     sort_.reset();
     setReadOnly(true);
@@ -138,7 +135,7 @@ void TZEVAzaz::personalizzaGriglia()
         TPZEVAzazForm form(this, TabellaAspettoGriglia, CodiceProgetto, Utente, Situazione, database);
         form.setFont(font());
         form.setCaption(QStringLiteral("Personalizzazione Griglia"));
-        connect(form.ButtonAspettoBase, &QPushButton::clicked, &form, [this, &form] {
+        ui::connect(form.ButtonAspettoBase, &QPushButton::clicked, &form, [this, &form] {
             try {
                 AzzeraAspetto(*this, form);
             } catch (const std::exception& error) {
@@ -164,9 +161,17 @@ void TZEVAzaz::restituisciGestori()
         sorgente_->afterOpen = afterOpenPrecedente_;
         sorgente_->beforeOpen = beforeOpenPrecedente_;
     }
+    if (sorgente_ && filtroInstallato_) {
+        // The data set outlives the grid: it must not call back into it.
+        sorgente_->onFilterRecord = filtroPrecedente_;
+        if (sorgente_->filtered() && sorgente_->active())
+            ui::guarded([this] { sorgente_->refilter(); });
+    }
     agganciato_ = false;
     afterOpenPrecedente_ = nullptr;
     beforeOpenPrecedente_ = nullptr;
+    filtroInstallato_ = false;
+    filtroPrecedente_ = nullptr;
 }
 
 void TZEVAzaz::setSorgenteDati(db::DataSet* dataSet)
@@ -449,7 +454,7 @@ void TZEVAzaz::leggiOrdinamento()
     if (!database)
         return;
     const GridIdentity id = identita();
-    db::Transaction transaction(database);
+    environment::TransazioneImpostazioni transaction(database);
     db::Query query;
     query.setDatabase(database);
     query.setTransaction(&transaction);
@@ -510,7 +515,7 @@ QStringList TZEVAzaz::ordinaPerChiave(db::DataSet& dataSet)
         // fields, or a computed field the host listed.
         QStringList origini;
         {
-            db::Transaction transaction(query->database());
+            environment::TransazioneImpostazioni transaction(query->database());
             db::Query probe;
             probe.setDatabase(query->database());
             probe.setTransaction(&transaction);
@@ -544,7 +549,7 @@ QStringList TZEVAzaz::ordinaPerChiave(db::DataSet& dataSet)
     if (dialogoRicercaAperto)
         return {};
 
-    db::Transaction transaction(query->database());
+    environment::TransazioneImpostazioni transaction(query->database());
     db::Query pk;
     pk.setDatabase(query->database());
     pk.setTransaction(&transaction);
@@ -552,7 +557,7 @@ QStringList TZEVAzaz::ordinaPerChiave(db::DataSet& dataSet)
                 QStringLiteral("FROM RDB$RELATION_CONSTRAINTS A LEFT JOIN"),
                 QStringLiteral("RDB$INDEX_SEGMENTS B ON"),
                 QStringLiteral("(A.RDB$INDEX_NAME=B.RDB$INDEX_NAME)"),
-                QStringLiteral("WHERE (A.RDB$RELATION_NAME='%1')").arg(TabellaPrincipale),
+                QStringLiteral("WHERE (A.RDB$RELATION_NAME='%1')").arg(db::sqlEscape(TabellaPrincipale)),
                 QStringLiteral("AND(A.RDB$CONSTRAINT_TYPE='PRIMARY KEY')"),
                 QStringLiteral("ORDER BY B.RDB$FIELD_POSITION")};
     pk.open();

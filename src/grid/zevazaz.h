@@ -123,6 +123,7 @@ private:
     void personalizzaGriglia();
     void afterOpen(db::DataSet& dataSet);
     void beforeOpen(db::DataSet& dataSet);
+    // Gives the bound data set back every handler the grid installed.
     void restituisciGestori();
     void leggiImpostazioni();
     void selezionaCampoRicerca();
@@ -140,8 +141,8 @@ private:
     bool campoConsentito(const QString& campo) const;
     void applicaOrdinamento(int colonna, const QString& chiavi);
 
-    // Field search.
-    void ricercaCampo();
+    // Field search: false when refused before its dialog opened.
+    bool ricercaCampo();
     void modificaRicerca();
     void eseguiRicerca();
     void eseguiRicercaQuery();
@@ -161,6 +162,9 @@ private:
     db::DataSet::Handler afterOpenPrecedente_;
     db::DataSet::Handler beforeOpenPrecedente_;
     bool agganciato_ = false;  // the source runs our open handlers
+    // The source's record filter before a search installed the grid's.
+    std::function<bool(db::DataSet&)> filtroPrecedente_;
+    bool filtroInstallato_ = false;
     GridSettings settings_;
     SortState sort_;
     QMenu* menu_ = nullptr;

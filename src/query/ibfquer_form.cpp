@@ -5,6 +5,7 @@
 #include "db/table.h"
 #include "query/answer_steps.h"
 #include "query/query_tables.h"
+#include "ui/guard.h"
 #include "worktables/work_table.h"
 
 #include <QApplication>
@@ -98,7 +99,7 @@ TIBFQuerForm::TIBFQuerForm(QWidget* owner, db::Database* database, TTabIntTmp* t
     layout->addWidget(MemoPerClipboard);
     layout->addWidget(ButtonOk, 0, Qt::AlignHCenter);
 
-    connect(ButtonOk, &QPushButton::clicked, this, &TIBFQuerForm::ButtonOkClick);
+    ui::connect(ButtonOk, &QPushButton::clicked, this, &TIBFQuerForm::ButtonOkClick);
 }
 
 TIBFQuerForm::~TIBFQuerForm() = default;

@@ -2,6 +2,7 @@
 
 #include "db/dataset.h"
 #include "db/field.h"
+#include "ui/guard.h"
 #include "ui/message_box.h"
 
 #include <exception>
@@ -49,6 +50,7 @@ void DataSetModel::setDataSet(db::DataSet* dataSet)
             connect(dataSet, &db::DataSet::closed, this, &DataSetModel::resetAll),
             connect(dataSet, &db::DataSet::controlsEnabled, this, &DataSetModel::resetAll),
             connect(dataSet, &db::DataSet::dataReset, this, &DataSetModel::resetAll),
+            connect(dataSet, &db::DataSet::fieldLookChanged, this, &DataSetModel::textsChanged),
             connect(dataSet, &db::DataSet::rowsFetched, this, &DataSetModel::rowsFetched),
             connect(dataSet, &db::DataSet::rowChanged, this, &DataSetModel::rowChanged),
             connect(dataSet, &db::DataSet::rowInserted, this, &DataSetModel::rowInserted),
@@ -128,6 +130,12 @@ void DataSetModel::resetAll()
     rows_ = active ? dataSet_->recordCount() : 0;
     columns_ = active ? dataSet_->fieldCount() : 0;
     endResetModel();
+}
+
+void DataSetModel::textsChanged()
+{
+    if (rows_ > 0 && columns_ > 0)
+        emit dataChanged(index(0, 0), index(rows_ - 1, columns_ - 1), {Qt::DisplayRole, Qt::EditRole});
 }
 
 void DataSetModel::rowsFetched(int firstRow, int count)
@@ -272,11 +280,9 @@ void DataSetModel::fetchMore(const QModelIndex& parent)
 {
     if (!canFetchMore(parent))
         return;
-    try {
-        dataSet_->fetchMore();
-    } catch (const std::exception& error) {
-        showException(error);
-    }
+    // Called by the view while it scrolls: a lost connection is told, and
+    // the rows already fetched stay on screen.
+    guarded([&] { dataSet_->fetchMore(); });
 }
 
 } // namespace ui

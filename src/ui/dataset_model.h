@@ -73,6 +73,7 @@ private:
 
     void resetAll();
     void rowsFetched(int firstRow, int count);
+    void textsChanged();
     void rowChanged(int row);
     void rowInserted(int row);
     void rowRemoved(int row);

@@ -49,6 +49,7 @@ void DBEdit::bind()
             connect(dataSet_, &db::DataSet::rowRemoved, this, show),
             connect(dataSet_, &db::DataSet::controlsEnabled, this, show),
             connect(dataSet_, &db::DataSet::dataReset, this, show),
+            connect(dataSet_, &db::DataSet::fieldLookChanged, this, show),
         };
     }
     refresh();

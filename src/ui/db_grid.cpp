@@ -5,6 +5,7 @@
 #include "ui/data_source.h"
 #include "ui/dataset_model.h"
 #include "ui/grid_headers.h"
+#include "ui/guard.h"
 #include "ui/message_box.h"
 
 #include <QContextMenuEvent>
@@ -169,7 +170,11 @@ int DBGrid::defaultColumnWidth(const db::Field& field) const
     // measured as digits so they are not cut.
     const db::FieldType type = field.dataType();
     const bool text = type == db::FieldType::String || type == db::FieldType::Memo || type == db::FieldType::Blob;
-    int characters = field.displayWidth() * metrics.averageCharWidth();
+    // A long text column (a 255-character description) would push every
+    // column after it off screen: it starts at a reading width, and the
+    // user widens it if needed (the layout keeps what the user sets).
+    const int shown = text ? std::min(field.displayWidth(), kMaxTextColumnCharacters) : field.displayWidth();
+    int characters = shown * metrics.averageCharWidth();
     if (!text)
         characters = std::max(characters, metrics.horizontalAdvance(QString(field.displayWidth(), QLatin1Char('0'))));
     return std::max(characters + 4, metrics.horizontalAdvance(field.displayLabel()) + 8);
@@ -348,12 +353,10 @@ void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previ
     if (following_ || !current.isValid() || !dataSet_ || !dataSet_->active()
         || current.row() == dataSet_->currentRow())
         return;
-    try {
+    guarded([&] {
         const QScopedValueRollback guard(following_, true);
         dataSet_->setRecNo(current.row() + 1);
-    } catch (const std::exception& error) {
-        showException(error);
-    }
+    });
     // A move the data set refused (a record that failed to post) puts the
     // grid back on the data set's record.
     if (dataSet_)
@@ -366,11 +369,9 @@ QModelIndex DBGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers 
     // fetches more); Ctrl+End asks for the very last record, so everything
     // is fetched.
     if (cursorAction == MoveEnd && (modifiers & Qt::ControlModifier) && dataSet_ && dataSet_->active()) {
-        try {
+        guarded([&] {
             dataSet_->last();
-        } catch (const std::exception& error) {
-            showException(error);
-        }
+        });
     }
     return QTableView::moveCursor(cursorAction, modifiers);
 }
@@ -460,11 +461,9 @@ bool DBGrid::eventFilter(QObject* watched, QEvent* event)
 
 void DBGrid::runDblClick()
 {
-    try {
+    guarded([&] {
         dblClick();
-    } catch (const std::exception& error) {
-        showException(error);
-    }
+    });
 }
 
 void DBGrid::dblClick()

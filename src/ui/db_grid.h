@@ -15,6 +15,9 @@ namespace db { class DataSet; class Field; }
 
 namespace ui {
 
+// The widest a text column starts, in average characters.
+constexpr int kMaxTextColumnCharacters = 40;
+
 class DataSource;
 class DataSetModel;
 class GridIndicator;

@@ -1,5 +1,6 @@
 #include "ui/form.h"
 
+#include "ui/guard.h"
 #include "ui/script_access.h"
 
 #include <QAbstractButton>
@@ -13,25 +14,6 @@
 
 namespace ui {
 
-namespace {
-
-// Form hooks are the module's event handlers: whatever they throw is shown
-// here and goes no further.
-template <typename Hook>
-bool guarded(Hook&& hook)
-{
-    try {
-        hook();
-        return true;
-    } catch (const std::exception& error) {
-        showException(error);
-    } catch (...) {
-        showError(QStringLiteral("Errore interno"));
-    }
-    return false;
-}
-
-} // namespace
 
 Form::Form(QWidget* owner)
     : QDialog(owner)
@@ -109,6 +91,12 @@ void Form::applyPosition()
     }
 }
 
+void Form::setMinMaxButtons(bool on)
+{
+    minMaxButtons_ = on;
+    setBorderStyle(borderStyle_);
+}
+
 void Form::setBorderStyle(BorderStyle style)
 {
     const bool wasFixed = fixedSize() && shownOnce_;
@@ -118,13 +106,17 @@ void Form::setBorderStyle(BorderStyle style)
     Qt::WindowFlags flags;
     switch (style) {
     case BorderStyle::Sizeable:
-        flags = Qt::Window | titleBar | Qt::WindowMinMaxButtonsHint;
+        flags = Qt::Window | titleBar;
+        if (minMaxButtons_)
+            flags |= Qt::WindowMinMaxButtonsHint;
         break;
     case BorderStyle::Dialog:
         flags = Qt::Dialog | titleBar | Qt::MSWindowsFixedSizeDialogHint;
         break;
     case BorderStyle::Single:
-        flags = Qt::Window | titleBar | Qt::WindowMinMaxButtonsHint | Qt::MSWindowsFixedSizeDialogHint;
+        flags = Qt::Window | titleBar | Qt::MSWindowsFixedSizeDialogHint;
+        if (minMaxButtons_)
+            flags |= Qt::WindowMinMaxButtonsHint;
         break;
     case BorderStyle::None:
         flags = Qt::Window | Qt::FramelessWindowHint;

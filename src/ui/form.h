@@ -48,6 +48,10 @@ public:
     void centre(); // on the screen
     void setBorderStyle(BorderStyle style);
     BorderStyle borderStyle() const { return borderStyle_; }
+    // Minimise and maximise buttons beside the close box (a window with
+    // only the system menu has none); on by default.
+    void setMinMaxButtons(bool on);
+    bool minMaxButtons() const { return minMaxButtons_; }
     // With key preview on, key presses and releases aimed at any control of
     // the form reach formKeyDown / formKeyUp first.
     void setKeyPreview(bool on);
@@ -102,6 +106,7 @@ private:
     Position position_ = Position::Designed;
     BorderStyle borderStyle_ = BorderStyle::Sizeable;
     bool keyPreview_ = false;
+    bool minMaxButtons_ = true;
     bool inModal_ = false;
     bool shownOnce_ = false;
     bool ending_ = false;         // inside endModal's own QDialog::done

@@ -16,11 +16,20 @@ struct Script::Step {
     std::optional<MessageKind> kind;
     ModalResult answer = mrOk;
     std::function<void(Form&)> handler;
+    bool partial = false; // text is a part of the message's text
+
+    bool matchesMessage(const QString& shown, MessageKind shownKind) const
+    {
+        return type == Type::Message && (partial ? shown.contains(text) : shown == text)
+            && (!kind || *kind == shownKind);
+    }
 
     QString describe() const
     {
         if (type == Type::Modal)
             return QStringLiteral("modal form \"%1\"").arg(text);
+        if (partial)
+            return QStringLiteral("a message containing \"%1\"").arg(text);
         return kind ? QStringLiteral("message \"%1\" (%2)").arg(text, kindName(*kind))
                     : QStringLiteral("message \"%1\"").arg(text);
     }
@@ -86,6 +95,14 @@ Script& Script::expectMessage(const QString& text, MessageKind kind, ModalResult
     return *this;
 }
 
+Script& Script::expectMessageContaining(const QString& fragment, MessageKind kind, ModalResult answer)
+{
+    Step step{Step::Type::Message, fragment, kind, answer, {}};
+    step.partial = true;
+    steps_.push_back(std::move(step));
+    return *this;
+}
+
 Script& Script::expectModal(const QString& formName, std::function<void(Form&)> handler)
 {
     steps_.push_back(Step{Step::Type::Modal, formName, std::nullopt, mrNone, std::move(handler)});
@@ -107,9 +124,7 @@ ModalResult ScriptAccess::answerMessage(const QString& text, MessageKind kind, M
     Script& script = *g_current;
     auto& steps = script.steps_;
     ModalResult answer = mrCancel;
-    const bool matches = script.next_ < steps.size() && steps[script.next_].type == Script::Step::Type::Message
-        && steps[script.next_].text == text
-        && (!steps[script.next_].kind || *steps[script.next_].kind == kind);
+    const bool matches = script.next_ < steps.size() && steps[script.next_].matchesMessage(text, kind);
     if (!matches) {
         reportFailure(QStringLiteral("Unexpected message box \"%1\" (%2, %3); %4")
                           .arg(text, kindName(kind), buttonsText(buttons),
@@ -170,7 +185,10 @@ bool ctrlPressed()
 {
     if (testing::g_ctrlOverride)
         return *testing::g_ctrlOverride;
-    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
+    // The state the delivered input events carry, not a question to the
+    // window system: what the user pressed before this event, and what an
+    // automation pressed, count alike on every platform.
+    return QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
 }
 
 } // namespace ui

@@ -33,6 +33,9 @@ public:
     // given), answered with answer.
     Script& expectMessage(const QString& text, ModalResult answer = mrOk);
     Script& expectMessage(const QString& text, MessageKind kind, ModalResult answer = mrOk);
+    // Expects a message box whose text contains fragment (a database error
+    // whose full text the engine words).
+    Script& expectMessageContaining(const QString& fragment, MessageKind kind, ModalResult answer = mrOk);
     // Expects ShowModal of the form whose objectName or class name is
     // formName; the handler fills controls and presses a button (or sets the
     // modal result); ShowModal returns the form's modal result.

@@ -8,6 +8,7 @@
 #include "ui/file_dialog.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -20,6 +21,23 @@ using cashbook::TVrunPNotaImportFileForm;
 namespace {
 
 const QString kDialog = QStringLiteral("VrunPNotaImportFileForm");
+
+// A message box the import shows: its whole text, or a part of it (a reason
+// the database words).
+struct Atteso {
+    Atteso(const QString& t) : testo(t) {}
+    Atteso(const char* t) : testo(QString::fromUtf8(t)) {}
+    static Atteso parte(const QString& t, ui::MessageKind kind)
+    {
+        Atteso a(t);
+        a.parziale = true;
+        a.kind = kind;
+        return a;
+    }
+    QString testo;
+    bool parziale = false;
+    ui::MessageKind kind = ui::MessageKind::Plain;
+};
 const QString kCompletata = QStringLiteral("Importazione completata");
 
 class JournalImport : public CashJournalTest {
@@ -46,7 +64,7 @@ protected:
 
     // Presses "Importa file", chooses the file through the open dialog and
     // presses "Importa"; then runs `check` on the dialog still open.
-    void importa(const QString& file, const QStringList& messages,
+    void importa(const QString& file, const QList<Atteso>& messages,
                  std::function<void(TVrunPNotaImportFileForm&)> check = {})
     {
         script.expectModal(kDialog, [=, this](ui::Form& f) {
@@ -61,8 +79,12 @@ protected:
             if (check)
                 check(dialog);
         });
-        for (const QString& message : messages)
-            script.expectMessage(message);
+        for (const Atteso& message : messages) {
+            if (message.parziale)
+                script.expectMessageContaining(message.testo, message.kind);
+            else
+                script.expectMessage(message.testo);
+        }
         form->VrunPNotaEdit1Frame1->ButtonImportFile->click();
         EXPECT_EQ(script.pending(), 0);
     }
@@ -169,7 +191,7 @@ TEST_F(JournalImport, FieldRulesAndTheBalanceAfterwards)
     EXPECT_EQ(form->QueryPNota.recordCount(), 10) << "the journal shows the imported rows";
 }
 
-TEST_F(JournalImport, FailingInsertKeepsTheRowsBeforeAndTheDialog)
+TEST_F(JournalImport, FailingInsertIsToldWithItsLineAndReason)
 {
     const QString lunga(300, QLatin1Char('x'));
     const QString file = statement(QStringLiteral("errore.csv"),
@@ -179,21 +201,82 @@ TEST_F(JournalImport, FailingInsertKeepsTheRowsBeforeAndTheDialog)
                                    "3,03/04/2024," + lunga.toLatin1() + ",,100\n"
                                    "4,04/04/2024,Quarto,,100\n");
     int committed = -1;
-    importa(file, {kCompletata}, [&](TVrunPNotaImportFileForm& dialog) {
-        committed = archive().value(QStringLiteral("SELECT COUNT(*) FROM VRUNPNOTA WHERE ID > 5")).toInt();
-        dialog.BitBtn2->click();
-    });
+    importa(file, {Atteso::parte(QStringLiteral("Errore alla riga 4: "), ui::MessageKind::Error), kCompletata},
+            [&](TVrunPNotaImportFileForm& dialog) {
+                committed = archive().value(QStringLiteral("SELECT COUNT(*) FROM VRUNPNOTA WHERE ID > 5")).toInt();
+                dialog.BitBtn2->click();
+            });
     EXPECT_FALSE(closed) << "a failure keeps the dialog open with its log";
     EXPECT_EQ(result, ui::mrNone);
     EXPECT_EQ(committed, 2) << "the rows before the failure are committed";
-    EXPECT_EQ(log, (QStringList{QStringLiteral("Analisi file in corso"), QStringLiteral("Inizio importazione file"),
-                                QStringLiteral("Errore interno: INSERT INTO VRUNPNOTA VALUES("),
-                                QStringLiteral("GEN_ID(IDVRUNPNOTACOUNTER,1),'CASSA','04/03/2024','") + lunga
-                                    + QStringLiteral("','1.00',NULL,'0')"),
-                                QStringLiteral("Record importati: 2"), QStringLiteral("Record falliti: 1")}));
+    ASSERT_EQ(log.size(), 5);
+    // Where, why (the engine's reason) and the start of the line; never the
+    // whole statement.
+    EXPECT_TRUE(log[2].startsWith(QStringLiteral("Errore alla riga 4: "))) << log[2].toStdString();
+    EXPECT_TRUE(log[2].contains(QStringLiteral("truncation"))) << log[2].toStdString();
+    EXPECT_TRUE(log[2].endsWith(QStringLiteral("\"3,03/04/2024,") + lunga.left(47) + QStringLiteral("...\"")))
+        << log[2].toStdString();
+    EXPECT_EQ(script.messages()[0].text, log[2]);
+    EXPECT_EQ(log.mid(3), (QStringList{QStringLiteral("Record importati: 2"), QStringLiteral("Record falliti: 1")}));
     const auto rows = imported();
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[1][1].toString(), QStringLiteral("Secondo"));
+}
+
+TEST_F(JournalImport, AHugeBadLineIsToldByItsStart)
+{
+    const QByteArray enorme(300000, 'z');
+    const QString file = statement(QStringLiteral("enorme.csv"), "intestazione\n1," + enorme + "\n");
+    const QString message = QStringLiteral("Errore alla riga 2: servono almeno cinque campi separati da virgola \"1,")
+                            + QString(58, QLatin1Char('z')) + QStringLiteral("...\"");
+    QElapsedTimer clock;
+    clock.start();
+    importa(file, {message, kCompletata}, [](TVrunPNotaImportFileForm& dialog) { dialog.BitBtn2->click(); });
+    EXPECT_LT(clock.elapsed(), 3000) << "the log holds the start of the line, not all of it";
+    EXPECT_TRUE(log.contains(message));
+}
+
+TEST_F(JournalImport, OneStrayByteGarblesOnlyItsLine)
+{
+    QByteArray contents = QStringLiteral("Conto,Data,Descrizione,Uscita,Entrata\n"
+                                         "1,01/06/2024,Caff\u00E8 al bar,150,\n").toUtf8();
+    contents += "2,02/06/2024,Citt\xE0 vecchia,,2000\n"; // a Windows-1252 byte
+    contents += QStringLiteral("3,03/06/2024,Perch\u00E9 no,99,\n").toUtf8();
+    importa(statement(QStringLiteral("misto.csv"), contents), {kCompletata});
+    const auto rows = imported();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0][1].toString(), QStringLiteral("Caff\u00E8 al bar"));
+    EXPECT_EQ(rows[1][1].toString(), QStringLiteral("Citt\u00E0 vecchia"));
+    EXPECT_EQ(rows[2][1].toString(), QStringLiteral("Perch\u00E9 no"));
+    EXPECT_TRUE(log.contains(QStringLiteral("Attenzione: la riga 3 non è testo UTF-8 come le altre; letta come Windows-1252")))
+        << log.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(JournalImport, AnotherAccountGetsItsBalancesToo)
+{
+    archive().execute(QStringLiteral("UPDATE VRUNCONTI SET DATABLOCCO='2023-12-31' WHERE CODICE='BANCA'"));
+    // A window that sees the block date.
+    form->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    form = apriCassa();
+    ASSERT_NE(form, nullptr);
+    const QString file = statement(QStringLiteral("banca.csv"), "intestazione\n"
+                                                                "1,01/04/2024,Versamento,,10000\n"
+                                                                "2,02/04/2024,Commissioni,250,\n");
+    script.expectModal(kDialog, [&](ui::Form& f) {
+        auto& dialog = dynamic_cast<TVrunPNotaImportFileForm&>(f);
+        dialog.EditFile->setText(file);
+        dialog.ComboBoxConto->setCurrentText(QStringLiteral("BANCA"));
+        dialog.BitBtnImporta->click();
+    });
+    script.expectMessage(kCompletata);
+    form->VrunPNotaEdit1Frame1->ButtonImportFile->click();
+    const auto rows = imported();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0][5].toString(), QStringLiteral("BANCA"));
+    EXPECT_DOUBLE_EQ(rows[0][4].toDouble(), 100);
+    EXPECT_DOUBLE_EQ(rows[1][4].toDouble(), 97.5);
+    EXPECT_EQ(form->ContoCorrente, QStringLiteral("CASSA")) << "the journal shown stays";
 }
 
 TEST_F(JournalImport, BadLineStopsWithItsNumberAndText)
@@ -220,9 +303,7 @@ TEST_F(JournalImport, BadLineStopsWithItsNumberAndText)
 TEST_F(JournalImport, UnreadableFileWritesNothing)
 {
     const QString file = host.filePath(QStringLiteral("estratti/manca.csv"));
-    QFile probe(file);
-    probe.open(QIODevice::ReadOnly);
-    const QString message = QStringLiteral("Impossibile aprire il file \"%1\": %2").arg(file, probe.errorString());
+    const QString message = QStringLiteral("Impossibile aprire il file \"%1\": il file non esiste").arg(file);
     importa(file, {message}, [](TVrunPNotaImportFileForm& dialog) { dialog.BitBtn2->click(); });
     EXPECT_FALSE(closed);
     EXPECT_TRUE(log.contains(message));

@@ -39,8 +39,8 @@ TEST(SearchSql, ConditionLines)
          QStringLiteral("AND(UPPER(VRUNPNOTA.DESCRIZIONE) LIKE 'RO%')")},
         {"contains, as typed", {ClasseValore::Testo, descr, QStringLiteral("ro"), 1, false}, senzaWhere,
          QStringLiteral("WHERE(VRUNPNOTA.DESCRIZIONE LIKE '%ro%')")},
-        {"an apostrophe stays inside the literal", {ClasseValore::Testo, descr, QStringLiteral("l'acqua"), 0, true},
-         senzaWhere, QStringLiteral("WHERE(UPPER(VRUNPNOTA.DESCRIZIONE) >= 'L''ACQUA')")},
+        {"an apostrophe is looked for as the journal stores it", {ClasseValore::Testo, descr, QStringLiteral("l'acqua"), 0, true},
+         senzaWhere, QStringLiteral("WHERE(UPPER(VRUNPNOTA.DESCRIZIONE) >= 'L´ACQUA')")},
         {"numbers never UPPER", {ClasseValore::Numero, QStringLiteral("VRUNPNOTA.ID"), QStringLiteral("2"), 0, true},
          senzaWhere, QStringLiteral("WHERE(VRUNPNOTA.ID >= '2')")},
         {"one date", {ClasseValore::Data, data, {}, 0, true, QDate(2024, 3, 2)}, senzaWhere,
@@ -77,10 +77,33 @@ TEST(SearchSql, OrderLines)
               (QStringList{QStringLiteral("ORDER BY UPPER(VRUNPNOTA.CONTO)"), QStringLiteral(", UPPER(VRUNPNOTA.DATA) DESC")}));
     EXPECT_TRUE(grid::ordineGriglia(sort, origini, false, false).isEmpty()) << "a key list only with OrderBy";
 
-    EXPECT_EQ(grid::condizioneGenerica({QStringLiteral("SELECT ID, CONTO FROM VRUNPNOTA")},
-                                       {QStringLiteral("ID"), QStringLiteral("CONTO")}, QStringLiteral("cas'")),
-              (QStringList{QStringLiteral("WHERE("), QStringLiteral("(ID CONTAINING 'CAS''')"),
-                           QStringLiteral("OR(CONTO CONTAINING 'CAS''')"), QStringLiteral(")")}));
+    // A first key the base query cannot order by (a computed column) does
+    // not leave the clause opening with a comma.
+    sort.chiavi.prepend({QStringLiteral("ENTRATA"), QStringLiteral("ENTRATA"), 4, grid::kAscending});
+    EXPECT_EQ(grid::ordineGriglia(sort, origini, false, true),
+              (QStringList{QStringLiteral("ORDER BY VRUNPNOTA.CONTO"), QStringLiteral(",VRUNPNOTA.DATA DESC")}));
+
+    // The all-column search looks for the acute accent the journal stores
+    // for an apostrophe; with an accented value, numbers and dates are read
+    // as UTF-8 text.
+    const QList<grid::CampoGenerico> campi{{QStringLiteral("ID"), grid::ClasseValore::Numero},
+                                           {QStringLiteral("CONTO"), grid::ClasseValore::Testo},
+                                           {QStringLiteral("DATA"), grid::ClasseValore::Data}};
+    EXPECT_EQ(grid::condizioneGenerica({QStringLiteral("SELECT ID, CONTO, DATA FROM VRUNPNOTA")}, campi, QStringLiteral("cas")),
+              (QStringList{QStringLiteral("WHERE("), QStringLiteral("(ID CONTAINING 'CAS')"),
+                           QStringLiteral("OR(CONTO CONTAINING 'CAS')"), QStringLiteral("OR(DATA CONTAINING 'CAS')"),
+                           QStringLiteral(")")}));
+    EXPECT_EQ(grid::condizioneGenerica({QStringLiteral("SELECT ID, CONTO, DATA FROM VRUNPNOTA")}, campi, QStringLiteral("l'a")),
+              (QStringList{QStringLiteral("WHERE("), QStringLiteral("(CAST(ID AS VARCHAR(40) CHARACTER SET UTF8) CONTAINING 'L´A')"),
+                           QStringLiteral("OR(CONTO CONTAINING 'L´A')"),
+                           QStringLiteral("OR(CAST(DATA AS VARCHAR(40) CHARACTER SET UTF8) CONTAINING 'L´A')"),
+                           QStringLiteral(")")}));
+    EXPECT_EQ(grid::condizioneGenerica({QStringLiteral("SELECT ID, CONTO, DATA FROM VRUNPNOTA WHERE CONTO='X'")}, campi,
+                                       QStringLiteral("caffè")),
+              (QStringList{QStringLiteral("AND("), QStringLiteral("(CAST(ID AS VARCHAR(40) CHARACTER SET UTF8) CONTAINING 'CAFFÈ')"),
+                           QStringLiteral("OR(CONTO CONTAINING 'CAFFÈ')"),
+                           QStringLiteral("OR(CAST(DATA AS VARCHAR(40) CHARACTER SET UTF8) CONTAINING 'CAFFÈ')"),
+                           QStringLiteral(")")}));
 }
 
 // --- the dialog on a journal query ------------------------------------------------------------
@@ -92,7 +115,7 @@ protected:
         GridTest::SetUp();
         os::setModuleFormats();
         host.archive().execute(QStringLiteral(
-            "INSERT INTO VRUNPNOTA (ID, CONTO, DATA, DESCRIZIONE) VALUES (3, 'BANCA', '2024-04-01', 'l''acqua')"));
+            "INSERT INTO VRUNPNOTA (ID, CONTO, DATA, DESCRIZIONE) VALUES (3, 'BANCA', '2024-04-01', 'l´acqua')"));
         grid->TabellaPiccola = true;
         grid->OnInizioRicerca = [this](grid::TZEVAzaz&) { ++inizi; };
         grid->OnFineRicerca = [this](grid::TZEVAzaz&) { ++fini; };
@@ -141,17 +164,16 @@ TEST_F(Search, TypingSearchesOncePerPauseAndAnEmptyTextShowsAll)
         tick();
         EXPECT_EQ(opens, 1) << "one search for two changes";
         EXPECT_FALSE(grid->timerRicerca()->isActive());
-        EXPECT_EQ(query.sql(), (QStringList{base, QStringLiteral("WHERE(UPPER(VRUNPNOTA.DESCRIZIONE) LIKE 'L''ACQ%')"),
+        EXPECT_EQ(query.sql(), (QStringList{base, QStringLiteral("WHERE(UPPER(VRUNPNOTA.DESCRIZIONE) LIKE 'L´ACQ%')"),
                                             QStringLiteral("ORDER BY UPPER(VRUNPNOTA.DESCRIZIONE)")}));
-        EXPECT_EQ(rows(), 1);
-        EXPECT_EQ(query.field(3)->asString(), QStringLiteral("l'acqua"));
+        EXPECT_EQ(rows(), 1) << "typed with an apostrophe, stored with the acute accent";
+        EXPECT_EQ(query.field(3)->asString(), QStringLiteral("l´acqua"));
 
         dialogo.EditStringa->clear();
         tick();
         EXPECT_EQ(query.sql(), QStringList{base});
         EXPECT_EQ(rows(), 3);
-        EXPECT_EQ(grid->CondizioneRicerca, QStringLiteral("WHERE(UPPER(VRUNPNOTA.DESCRIZIONE) LIKE 'L''ACQ%')"))
-            << "an empty text keeps the condition";
+        EXPECT_TRUE(grid->CondizioneRicerca.isEmpty()) << "an emptied box is no search, for the host's reopenings too";
         dialogo.EditStringa->setText(QStringLiteral("PRI"));
         QTest::keyClick(dialogo.EditStringa, Qt::Key_Return);
         EXPECT_FALSE(grid->timerRicerca()->isActive());
@@ -317,3 +339,96 @@ TEST(SearchMemory, RecordFilterAndAnEmptyTextRemovesIt)
 }
 
 } // namespace
+
+// --- searches that go wrong ------------------------------------------------------------------
+
+TEST_F(Search, AFailingSettingsWriteStillEndsTheSearch)
+{
+    auto archive = host.archive();
+    archive.execute(QStringLiteral("CREATE EXCEPTION SCRITTURA_NEGATA 'scrittura negata'"));
+    archive.execute(QStringLiteral("CREATE TRIGGER STOPOS1_NEGA FOR STOPOS1 BEFORE INSERT OR UPDATE AS "
+                                   "BEGIN EXCEPTION SCRITTURA_NEGATA; END"));
+    grid->setSelectedIndex(3);
+    script.expectModal(QStringLiteral("TRZEVAzazForm"), [](ui::Form& form) {
+        static_cast<TRZEVAzazForm&>(form).EditStringa->setText(QStringLiteral("pri"));
+    });
+    script.expectMessageContaining(QStringLiteral("scrittura negata"), ui::MessageKind::Error);
+    // Through the menu, as a user starts it: the handler's guard shows the error.
+    grid->itemRicercaCampo()->trigger();
+    EXPECT_EQ(inizi, 1);
+    EXPECT_EQ(fini, 1) << "the end event follows the start event whatever failed";
+    EXPECT_EQ(script.pending(), 0);
+}
+
+TEST_F(Search, AConditionTheDatabaseRefusesIsDropped)
+{
+    grid->setSelectedIndex(0);
+    script.expectModal(QStringLiteral("TRZEVAzazForm"), [](ui::Form& form) {
+        auto& dialogo = static_cast<TRZEVAzazForm&>(form);
+        dialogo.EditStringa->setText(QStringLiteral("12,5"));
+        QTest::keyClick(dialogo.EditStringa, Qt::Key_Return);
+    });
+    script.expectMessageContaining(QStringLiteral("12,5"), ui::MessageKind::Error);
+    grid->itemRicercaCampo()->trigger();
+    EXPECT_TRUE(grid->CondizioneRicerca.isEmpty());
+    EXPECT_TRUE(query.active()) << "the rows come back without the refused condition";
+    EXPECT_EQ(rows(), 3);
+    // The host's next reopening (another account) no longer meets it.
+    query.close();
+    query.sql() = grid->SQLIniziale;
+    grid->CaricaAspettoGriglia();
+    query.open();
+    EXPECT_EQ(rows(), 3);
+    EXPECT_GE(fini, inizi) << "every start has its end (Enter adds one)";
+}
+
+TEST_F(Search, AllColumnsFindAccentedText)
+{
+    host.archive().execute(QStringLiteral(
+        "INSERT INTO VRUNPNOTA (ID, CONTO, DATA, DESCRIZIONE, ENTRATA) VALUES (4, 'CASSA', '2024-05-01', 'Caffè al bar', 2)"));
+    transaction.commit(); // a snapshot that sees the new movement
+    query.sql() = {base};
+    query.open();
+    search(3, [&](TRZEVAzazForm& dialogo) {
+        dialogo.EditGenerica->setChecked(true);
+        dialogo.EditStringa->setText(QStringLiteral("caffè"));
+        dialogo.ButtonEsegui->click();
+    });
+    ASSERT_TRUE(query.active());
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(query.field(0)->asInteger(), 4);
+}
+
+TEST(SearchMemory, AGridDestroyedWhileFilteredLeavesNoFilterBehind)
+{
+    ui::testing::Script script;
+    db::MemoryData memory;
+    memory.fieldDefs() = {{QStringLiteral("NOME"), db::FieldType::String, 10}};
+    memory.open();
+    for (const char* nome : {"rosa", "Rovo", "mirto"}) {
+        memory.append();
+        memory.field(0)->setAsString(QLatin1String(nome));
+        memory.post();
+    }
+    ui::DataSource source(&memory);
+    {
+        grid::TZEVAzaz grid;
+        grid.setDataSource(&source);
+        grid.setSorgenteDati(&memory);
+        script.expectModal(QStringLiteral("TRZEVAzazForm"), [&](ui::Form& form) {
+            auto& dialogo = static_cast<TRZEVAzazForm&>(form);
+            dialogo.EditTipoRicerca->setItemIndex(grid::kIniziaCon);
+            dialogo.EditStringa->setText(QStringLiteral("ro"));
+        });
+        grid.RicercaCampoCorrente();
+        ASSERT_EQ(memory.recordCount(), 2);
+    }
+    // The data set no longer calls into the dead grid (AddressSanitizer and
+    // valgrind see the read); every record shows again.
+    EXPECT_FALSE(memory.onFilterRecord);
+    memory.append();
+    memory.field(0)->setAsString(QStringLiteral("romice"));
+    memory.post();
+    memory.refilter();
+    EXPECT_EQ(memory.recordCount(), 4);
+}

@@ -1,0 +1,98 @@
+// A database that fails under a click: the error reaches the standard error
+// box, the host process goes on, and the window still answers and closes.
+#include "cash_journal_fixture.h"
+
+#include "cashbook/vrunpnota_frames.h"
+#include "grid/zevazaz.h"
+#include "support/firebird_server.h"
+
+#include <QPointer>
+#include <optional>
+
+using cashbook::TVrunPNotaForm;
+
+namespace {
+
+TVrunPNotaForm* journalWindow()
+{
+    return CashJournalTest::windows<TVrunPNotaForm>(QStringLiteral("VrunPNotaForm")).value(0);
+}
+
+bool closes(TVrunPNotaForm* form)
+{
+    QPointer<TVrunPNotaForm> window = form;
+    window->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return window.isNull();
+}
+
+} // namespace
+
+using HandlerErrors = CashJournalTest;
+
+TEST_F(HandlerErrors, AMissingJournalTableIsToldAndTheWindowGoesOn)
+{
+    host.archive(QStringLiteral("Alfa/archivio.fdb")).execute(QStringLiteral("DROP TABLE VRUNPNOTA"));
+    ASSERT_EQ(ShowVrunPNotaFormX(1, 1), 0);
+    TVrunPNotaForm* form = journalWindow();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->QueryConti.locate(QStringLiteral("CODICE"), {QStringLiteral("CASSA")}));
+
+    script.expectMessageContaining(QStringLiteral("VRUNPNOTA"), ui::MessageKind::Error)
+        .expectMessageContaining(QStringLiteral("VRUNPNOTA"), ui::MessageKind::Error);
+    form->ButtonGestisciConto->click();
+    EXPECT_FALSE(form->QueryPNota.active());
+    // Back to the accounts, and the double click takes the same way.
+    form->VrunPNotaEdit1Frame1->ButtonChiudi->click();
+    EXPECT_EQ(form->PageControlmain->currentWidget(), form->TabSheetConti);
+    emit form->GridConti->cellDoubleClicked({1, 1});
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_EQ(form->ContoCorrente, QStringLiteral("CASSA"));
+    EXPECT_TRUE(closes(form));
+}
+
+// The archive on a private server that stops while the journal is open.
+class ServerGoneTest : public CashJournalTest {
+protected:
+    void SetUp() override
+    {
+        CashJournalTest::SetUp();
+        server.emplace();
+        ASSERT_TRUE(server->running()) << server->error().toStdString();
+        host.setParameter(1, QStringLiteral("Alfa"), QStringLiteral("Archivio"),
+                          server->databaseName(host.filePath(QStringLiteral("Alfa/archivio.fdb"))));
+    }
+
+    std::optional<test_support::FirebirdServer> server;
+};
+
+TEST_F(ServerGoneTest, ClicksAfterTheServerStoppedAreToldAndTheWindowCloses)
+{
+    ASSERT_EQ(ShowVrunPNotaFormX(1, 1), 0);
+    TVrunPNotaForm* form = journalWindow();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->QueryConti.locate(QStringLiteral("CODICE"), {QStringLiteral("CASSA")}));
+    form->ButtonGestisciConto->click();
+    ASSERT_TRUE(form->QueryPNota.active());
+    form->VrunPNotaEdit1Frame1->ButtonChiudi->click();
+
+    server.reset();
+    // Each click meets the lost connection once, in one box (the engine's
+    // text), and the window stays where it was.
+    script.expectMessageContaining(QString(), ui::MessageKind::Error)
+        .expectMessageContaining(QString(), ui::MessageKind::Error);
+    form->ButtonGestisciConto->click();
+    EXPECT_EQ(script.messages().size(), 1u);
+    EXPECT_EQ(form->PageControlmain->currentWidget(), form->TabSheetPNota);
+    form->VrunPNotaEdit1Frame1->ButtonNuovo->click();
+    EXPECT_EQ(script.messages().size(), 2u);
+    EXPECT_EQ(form->ModoEdit, 0);
+
+    // Closing cannot save the layout: said once, in Italian, and closed.
+    script.expectMessage(QStringLiteral("Impossibile salvare la posizione e l'aspetto della finestra: "
+                                        "la connessione all'archivio non risponde. La finestra viene chiusa."),
+                         ui::MessageKind::Warning);
+    const std::size_t before = script.messages().size();
+    EXPECT_TRUE(closes(form));
+    EXPECT_EQ(script.messages().size(), before + 1);
+}
