@@ -119,11 +119,7 @@ void TVrunPNotaImportFileForm::BitBtnImportaClick()
     // The dialog closes with result 1 only once the import has gone through:
     // a result set while modal would close it before the rows are read.
     bool chiudi = false;
-    try {
-        chiudi = ImportaFile(EditFile->text(), ComboBoxConto->currentText());
-    } catch (const std::exception& error) {
-        ui::showException(error);
-    }
+    ui::guarded([&] { chiudi = ImportaFile(EditFile->text(), ComboBoxConto->currentText()); });
     if (chiudi)
         setModalResult(ui::mrOk);
 }

@@ -56,8 +56,11 @@ TInizForm::TInizForm(QWidget* owner, CellaAmbiente* ambiente)
     const int larghezza = std::max(RadioGroupModoAperturaGriglia->width(),
                                    RadioGroupModoAperturaGriglia->sizeHint().width());
     if (larghezza > RadioGroupModoAperturaGriglia->width()) {
+        const int aggiunta = larghezza - RadioGroupModoAperturaGriglia->width();
         RadioGroupModoAperturaGriglia->resize(larghezza, RadioGroupModoAperturaGriglia->height());
-        setClientSize(larghezza + 16, 145);
+        for (QPushButton* button : {ButtonOk, ButtonCancel})
+            button->move(button->x() + aggiunta / 2, button->y());
+        setClientSize(317 + aggiunta, 145);
     }
     setDefaultButton(ButtonOk);
     ui::connect(ButtonOk, &QPushButton::clicked, this, &TInizForm::ButtonOkClick);

@@ -122,15 +122,15 @@ void TVrunPNotaForm::modoNuovo()
     GridPNota->setEnabled(false);
     NotebookPNota->setCurrentIndex(1);
     TVrunPNotaEdit2Frame* edit = VrunPNotaEdit2Frame1;
-    try {
+    const bool riga = ui::guarded([&] {
         const QString id = env().ValoreGeneratore(QStringLiteral("IDVRUNPNOTACOUNTER"));
         QueryAux1.close();
         QueryAux1.sql() = {QStringLiteral("INSERT INTO VRUNPNOTA(ID,CONTO) VALUES("),
                            id + QStringLiteral(",'") + db::sqlEscape(ContoCorrente) + QStringLiteral("')")};
         QueryAux1.execSQL();
         edit->EditID->setText(id);
-    } catch (const std::exception& error) {
-        ui::showException(error);
+    });
+    if (!riga) {
         ModoEdit = 0;
         GridPNota->setEnabled(true);
         NotebookPNota->setCurrentIndex(0);

@@ -6,6 +6,7 @@
 #include "os/format_settings.h"
 #include "os/host_folder.h"
 #include "os/native_path.h"
+#include "ui/guard.h"
 #include "ui/message_box.h"
 
 #include <QApplication>
@@ -71,13 +72,7 @@ void mostra(int32_t utente, int32_t idFinestra)
 template <typename Form>
 void mostraProtetto(int32_t utente, int32_t idFinestra)
 {
-    try {
-        mostra<Form>(utente, idFinestra);
-    } catch (const std::exception& error) {
-        ui::showException(error);
-    } catch (...) {
-        ui::showError(QStringLiteral("Errore interno"));
-    }
+    ui::guarded([&] { mostra<Form>(utente, idFinestra); });
 }
 
 } // namespace

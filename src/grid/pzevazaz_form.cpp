@@ -145,21 +145,15 @@ void TPZEVAzazForm::CaricaGriglia()
 
 void TPZEVAzazForm::SpeedButton1Click()
 {
-    try {
-        if (!IBQuery1.active() || IBQuery1.isEmpty())
-            return;
-        db::Field* colore = IBQuery1.fieldByName(QStringLiteral("ColoreColonna"));
-        bool ok = false;
-        const QColor scelto = ui::chooseColor(this, ui::colorFromWindows(colore->asLargeInt()), &ok);
-        if (!ok || !IBQuery1.edit())
-            return;
-        colore->setAsInteger(ui::windowsFromColor(scelto));
-        DBGrid1->viewport()->update();
-    } catch (const db::EditAborted&) {
-        // Refused quietly, as the data set's own handlers intend.
-    } catch (const std::exception& error) {
-        ui::showException(error);
-    }
+    if (!IBQuery1.active() || IBQuery1.isEmpty())
+        return;
+    db::Field* colore = IBQuery1.fieldByName(QStringLiteral("ColoreColonna"));
+    bool ok = false;
+    const QColor scelto = ui::chooseColor(this, ui::colorFromWindows(colore->asLargeInt()), &ok);
+    if (!ok || !IBQuery1.edit())
+        return;
+    colore->setAsInteger(ui::windowsFromColor(scelto));
+    DBGrid1->viewport()->update();
 }
 
 void TPZEVAzazForm::ButtonChiudiClick()

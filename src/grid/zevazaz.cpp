@@ -126,7 +126,7 @@ void TZEVAzaz::dimezzaLarghezza()
 
 void TZEVAzaz::personalizzaGriglia()
 {
-    try {
+    ui::guarded([this] {
         SalvaAspettoGriglia();
         // Memory data without a settings database has no layout to edit.
         db::Database* database = databaseImpostazioni();
@@ -135,22 +135,10 @@ void TZEVAzaz::personalizzaGriglia()
         TPZEVAzazForm form(this, TabellaAspettoGriglia, CodiceProgetto, Utente, Situazione, database);
         form.setFont(font());
         form.setCaption(QStringLiteral("Personalizzazione Griglia"));
-        ui::connect(form.ButtonAspettoBase, &QPushButton::clicked, &form, [this, &form] {
-            try {
-                AzzeraAspetto(*this, form);
-            } catch (const std::exception& error) {
-                ui::showException(error);
-            }
-        });
+        ui::connect(form.ButtonAspettoBase, &QPushButton::clicked, &form, [this, &form] { AzzeraAspetto(*this, form); });
         form.ShowModal();
-    } catch (const std::exception& error) {
-        ui::showException(error);
-    }
-    try {
-        CaricaAspettoGriglia();
-    } catch (const std::exception& error) {
-        ui::showException(error);
-    }
+    });
+    CaricaAspettoGriglia();
 }
 
 // --- binding -----------------------------------------------------------------------------

@@ -4,11 +4,13 @@
 #include "grid/avkvxgr_form.h"
 #include "grid/layout_reset.h"
 #include "grid/pzevazaz_form.h"
+#include "ui/guard.h"
 #include "ui/color_dialog.h"
 #include "ui/dataset_model.h"
 #include "ui/db_grid.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPushButton>
 #include <QSet>
@@ -246,6 +248,8 @@ TEST_F(Personalisation, AspettoBaseConfirmedDeletesTheLayoutAndStoresTheBaseOne)
     }
     EXPECT_NE(grid->column(3)->width(), 200);
     EXPECT_TRUE(grid->CondizioneRicerca.isEmpty()) << "the search is dropped with the layout";
+    query.fetchAll();
+    EXPECT_EQ(query.recordCount(), 2) << "and the reopened grid is no longer filtered";
     EXPECT_EQ(otherRows(), others);
 }
 
@@ -317,4 +321,51 @@ TEST_F(Personalisation, HostSavesOnCloseOnlyOutsideAReset)
     const QList<QVariantList> rows = storedRows();
     ASSERT_EQ(rows.size(), 4);
     EXPECT_EQ(rows[2][4].toInt(), 123);
+}
+
+TEST_F(Personalisation, TheCloseBoxKeepsWhatWasTyped)
+{
+    addCustomLayout();
+    openJournal();
+    script.expectModal(QStringLiteral("TPZEVAzazForm"), [&](ui::Form& f) {
+        auto& form = static_cast<TPZEVAzazForm&>(f);
+        ui::DataSetModel* model = form.DBGrid1->dataModel();
+        EXPECT_TRUE(model->setData(cella(form, QStringLiteral("CONTO"), QStringLiteral("NomeColonna")), QStringLiteral("Conto cassa")));
+        EXPECT_TRUE(model->setData(cella(form, QStringLiteral("DATA"), QStringLiteral("NomeColonna")), QStringLiteral("Giorno")));
+        EXPECT_EQ(form.IBQuery1.state(), db::DataSet::State::Edit);
+        form.close(); // the window's close box, not "Chiudi"
+    });
+    grid->itemPersonalizza()->trigger();
+    const QList<QVariantList> rows = storedRows();
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[1][1].toString(), QStringLiteral("Conto cassa")) << "posted before the close";
+    EXPECT_EQ(rows[2][1].toString(), QStringLiteral("Giorno")) << "still pending at the close";
+    EXPECT_EQ(grid->findColumn(QStringLiteral("DATA"))->title(), QStringLiteral("Giorno"));
+}
+
+TEST_F(Personalisation, ALayoutHeldByAnotherSessionIsToldAtOnce)
+{
+    addCustomLayout();
+    openJournal();
+    // The same user in another session, with a layout edit not yet committed.
+    db::Database altra;
+    altra.setDatabaseName(path);
+    altra.params() = {QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=kelpbrine")};
+    altra.open();
+    db::Transaction sospesa(&altra);
+    sospesa.startTransaction();
+    db::Query modifica;
+    modifica.setDatabase(&altra);
+    modifica.setTransaction(&sospesa);
+    modifica.sql() = {QStringLiteral("UPDATE STOASP1 SET Larghezza=Larghezza+1 WHERE ") + kIdentita};
+    modifica.execSQL();
+
+    grid->column(2)->setWidth(133);
+    script.expectMessage(ui::kMessaggioBlocco, ui::MessageKind::Warning);
+    QElapsedTimer clock;
+    clock.start();
+    grid->itemPersonalizza()->trigger();
+    EXPECT_LT(clock.elapsed(), 5000) << "no wait on the other session's lock";
+    EXPECT_EQ(script.pending(), 0);
+    sospesa.rollback();
 }

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTest>
 
 namespace {
 
@@ -193,6 +194,30 @@ TEST_F(Sort, MemoryDataIsSortedInMemoryBothWays)
     EXPECT_EQ(nomi(), QStringLiteral("Alfa beta gamma"));
     doubleClick(other, GridCoord{1, 0});
     EXPECT_EQ(nomi(), QStringLiteral("gamma beta Alfa"));
+}
+
+TEST_F(Sort, AMainTableNameWithAnApostropheIsQuotedInTheKeyProbe)
+{
+    // The primary key is looked up by the table's name as a value.
+    grid->TabellaPrincipale = QStringLiteral("VRUN'PNOTA");
+    openJournal();
+    ASSERT_TRUE(query.active());
+    EXPECT_TRUE(orderLines().isEmpty()) << "no such table, no key to order by";
+}
+
+// The Ctrl state comes from the input the application received, so a key
+// pressed by an automation counts as one pressed by the user.
+TEST_F(Sort, CtrlHeldOnTheKeyboardBuildsAKeyList)
+{
+    openJournal();
+    title(1);
+    ui::testing::clearCtrlOverride();
+    QTest::keyPress(grid.get(), Qt::Key_Control, Qt::ControlModifier);
+    doubleClick(*grid, GridCoord{3, 0});
+    QTest::keyRelease(grid.get(), Qt::Key_Control, Qt::NoModifier);
+    EXPECT_EQ(grid->ordinamento().modo, 2);
+    EXPECT_EQ(orderLines(), (QStringList{QStringLiteral("ORDER BY VRUNPNOTA.CONTO"), QStringLiteral(",VRUNPNOTA.DATA")}));
+    EXPECT_FALSE(ui::ctrlPressed());
 }
 
 } // namespace
