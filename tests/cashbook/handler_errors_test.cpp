@@ -6,6 +6,7 @@
 #include "grid/zevazaz.h"
 #include "support/firebird_server.h"
 
+#include <QLineEdit>
 #include <QPointer>
 #include <optional>
 
@@ -87,6 +88,28 @@ TEST_F(ServerGoneTest, ClicksAfterTheServerStoppedAreToldAndTheWindowCloses)
     form->VrunPNotaEdit1Frame1->ButtonNuovo->click();
     EXPECT_EQ(script.messages().size(), 2u);
     EXPECT_EQ(form->ModoEdit, 0);
+
+    // Every other button of the journal meets the same lost connection:
+    // told, and the window answers the next click.
+    script.expectMessage(QStringLiteral("Eliminare il record selezionato?"), ui::mrYes)
+        .expectMessage(QStringLiteral("Errore interno: impossibile eliminare il record selezionato"), ui::MessageKind::Error);
+    form->VrunPNotaEdit1Frame1->ButtonElimina->click();
+    form->VrunPNotaEdit1Frame1->ButtonEditX->click();
+    ASSERT_EQ(form->ModoEdit, 2);
+    form->VrunPNotaEdit2Frame1->EditDescrizione->setText(QStringLiteral("Modificato"));
+    script.expectMessage(QStringLiteral("Errore interno: impossibile salvare il record"), ui::MessageKind::Error);
+    form->VrunPNotaEdit2Frame1->ButtonMemorizza->click();
+    EXPECT_EQ(form->ModoEdit, 2) << "a failed store keeps the edit frame";
+    script.expectMessageContaining(QString(), ui::MessageKind::Error);
+    form->VrunPNotaEdit2Frame1->ButtonAnnula->click();
+    EXPECT_EQ(form->ModoEdit, 0);
+    EXPECT_TRUE(form->GridPNota->isEnabled());
+    // The accounts for the dialog, then the balances and the refresh.
+    script.expectMessageContaining(QString(), ui::MessageKind::Error)
+        .expectMessageContaining(QString(), ui::MessageKind::Error);
+    form->VrunPNotaEdit1Frame1->ButtonImportFile->click();
+    EXPECT_EQ(script.pending(), 0);
+    form->VrunPNotaEdit1Frame1->ButtonChiudi->click();
 
     // Closing cannot save the layout: said once, in Italian, and closed.
     script.expectMessage(QStringLiteral("Impossibile salvare la posizione e l'aspetto della finestra: "

@@ -35,4 +35,19 @@ TEST(StartFailure, AnUnreadableUserDatabaseLeavesNoEnvironmentBehind)
     EXPECT_TRUE(qApp->findChildren<environment::TTabXForm*>().isEmpty()) << "the environment went with the failure";
     const QWidgetList finestre = QApplication::topLevelWidgets();
     EXPECT_TRUE(std::none_of(finestre.begin(), finestre.end(), [](QWidget* w) { return w->isVisible(); }));
+
+    // The host goes on: once the user database is sound, a window opens
+    // and closes as usual.
+    ASSERT_TRUE(QFile::remove(host.userDatabasePath()));
+    host.addUser(1, QStringLiteral("Mario"), QString(), QStringLiteral("Alfa"));
+    host.setParameter(1, QStringLiteral("Alfa"), QStringLiteral("Archivio"), host.createArchive(QStringLiteral("Alfa/archivio.fdb")));
+    EXPECT_EQ(ShowVrunPNotaFormX(1, 1), 0);
+    QWidget* finestra = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("VrunPNotaForm") && w->isVisible())
+            finestra = w;
+    ASSERT_NE(finestra, nullptr);
+    finestra->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(qApp->findChildren<environment::TTabXForm*>().isEmpty());
 }
