@@ -61,20 +61,11 @@ QString qtDatePicture(const QString& picture)
 
 } // namespace
 
-void Field::setDisplayFormat(const QString& format)
+void Field::setLook(QString& look, const QString& format)
 {
-    if (format == displayFormat_)
+    if (format == look)
         return;
-    displayFormat_ = format;
-    if (owner_)
-        emit owner_->fieldLookChanged();
-}
-
-void Field::setEditFormat(const QString& format)
-{
-    if (format == editFormat_)
-        return;
-    editFormat_ = format;
+    look = format;
     if (owner_)
         emit owner_->fieldLookChanged();
 }

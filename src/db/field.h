@@ -56,9 +56,9 @@ public:
     // A change is announced to the controls showing the data set, so a
     // format set by an after-open handler shows from the first row on.
     const QString& displayFormat() const { return displayFormat_; }
-    void setDisplayFormat(const QString& format);
+    void setDisplayFormat(const QString& format) { setLook(displayFormat_, format); }
     const QString& editFormat() const { return editFormat_; }
-    void setEditFormat(const QString& format);
+    void setEditFormat(const QString& format) { setLook(editFormat_, format); }
 
     bool isNull() const;
     QVariant value() const;
@@ -89,6 +89,9 @@ public:
     QVariant convert(const QVariant& value) const;
 
 private:
+    // Sets a display or edit format and tells the controls when it changed.
+    void setLook(QString& look, const QString& format);
+
     DataSet* owner_;
     FieldDef def_;
     int fieldNo_;

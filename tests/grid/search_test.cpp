@@ -305,10 +305,9 @@ TEST_F(Search, NonIndexedColumnOfALargeTableIsRefusedBetweenBothEvents)
     EXPECT_EQ(script.pending(), 0);
 }
 
-TEST(SearchMemory, RecordFilterAndAnEmptyTextRemovesIt)
+// Memory data with one text field and three names.
+void riempiNomi(db::MemoryData& memory)
 {
-    ui::testing::Script script;
-    db::MemoryData memory;
     memory.fieldDefs() = {{QStringLiteral("NOME"), db::FieldType::String, 10}};
     memory.open();
     for (const char* nome : {"rosa", "Rovo", "mirto"}) {
@@ -316,6 +315,13 @@ TEST(SearchMemory, RecordFilterAndAnEmptyTextRemovesIt)
         memory.field(0)->setAsString(QLatin1String(nome));
         memory.post();
     }
+}
+
+TEST(SearchMemory, RecordFilterAndAnEmptyTextRemovesIt)
+{
+    ui::testing::Script script;
+    db::MemoryData memory;
+    riempiNomi(memory);
     ui::DataSource source(&memory);
     grid::TZEVAzaz grid;
     grid.setDataSource(&source);
@@ -403,13 +409,7 @@ TEST(SearchMemory, AGridDestroyedWhileFilteredLeavesNoFilterBehind)
 {
     ui::testing::Script script;
     db::MemoryData memory;
-    memory.fieldDefs() = {{QStringLiteral("NOME"), db::FieldType::String, 10}};
-    memory.open();
-    for (const char* nome : {"rosa", "Rovo", "mirto"}) {
-        memory.append();
-        memory.field(0)->setAsString(QLatin1String(nome));
-        memory.post();
-    }
+    riempiNomi(memory);
     ui::DataSource source(&memory);
     {
         grid::TZEVAzaz grid;
