@@ -1,14 +1,15 @@
 // Recomputing the running balance of an account of 100,000 movements after
 // its block date, against isql-fb running one EXECUTE BLOCK that performs
-// the same updates on the same data.
+// the same updates, each side on its own copy of the same data.
 #include "bench_support.h"
 
-#include "cashbook/running_balance.h"
+#include "cashbook/journal_writes.h"
 #include "db/database.h"
 #include "db/query.h"
 #include "db/transaction.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTextStream>
 
 int main(int argc, char** argv)
@@ -19,6 +20,8 @@ int main(int argc, char** argv)
     const QString path = bench::createArchive(folder.path());
     bench::fillJournal(path, rows);
     bench::runIsql(path, QStringLiteral("INSERT INTO VRUNCONTI VALUES ('CASSA', 'Cassa', '1999-12-31');\nCOMMIT;\n"));
+    const QString copia = folder.filePath(QStringLiteral("copia.fdb"));
+    QFile::copy(path, copia);
 
     const double isql = bench::runIsql(path, QStringLiteral(
         "SET TERM ^;\n"
@@ -36,17 +39,8 @@ int main(int argc, char** argv)
     QElapsedTimer timer;
     timer.start();
     db::Database database;
-    bench::connect(database, path);
-    db::Transaction transaction(&database);
-    transaction.params() = {QStringLiteral("isc_tpb_concurrency"), QStringLiteral("isc_tpb_nowait")};
-    db::Query lettura;
-    db::Query scrittura;
-    for (db::Query* query : {&lettura, &scrittura}) {
-        query->setDatabase(&database);
-        query->setTransaction(&transaction);
-    }
-    cashbook::CalcolaProgressivi(lettura, scrittura, QStringLiteral("CASSA"));
-    transaction.commit();
+    bench::connect(database, copia);
+    cashbook::ricalcolaConto(database, QStringLiteral("CASSA"));
     const double ours = timer.nsecsElapsed() / 1e6;
 
     QTextStream(stdout) << "movements recomputed: " << rows << Qt::endl;

@@ -1,17 +1,20 @@
 #include "cashbook/import_file_form.h"
 
+#include "cashbook/journal_writes.h"
 #include "cashbook/statement_reader.h"
-#include "db/sql_text.h"
+#include "db/error.h"
 #include "db/transaction.h"
 #include "ui/file_dialog.h"
 #include "ui/guard.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QStyle>
 #include <cmath>
@@ -21,9 +24,10 @@ namespace cashbook {
 namespace {
 
 // An amount as the INSERT writes it: quoted, or NULL.
-QString valoreSQL(const QString& importo)
+// An amount of the statement ("15.00", or empty for NULL) as a parameter.
+QVariant valoreImporto(const QString& importo)
 {
-    return importo.isEmpty() ? QStringLiteral("NULL") : db::sqlQuoted(importo);
+    return importo.isEmpty() ? QVariant() : QVariant(importo.toDouble());
 }
 
 // Keeps the dialog's commands disabled while an import runs, so the events
@@ -57,8 +61,6 @@ TVrunPNotaImportFileForm::TVrunPNotaImportFileForm(QWidget* owner)
     setCaption(QStringLiteral("Importa file"));
     setBorderStyle(ui::BorderStyle::Single);
     setMinMaxButtons(false); // only the system menu
-    // Only the system menu: no minimise or maximise buttons.
-    setWindowFlags(windowFlags() & ~Qt::WindowMinMaxButtonsHint);
     setPosition(ui::Position::ScreenCenter);
     setClientSize(286, 247);
     QueryAux1.setObjectName(QStringLiteral("QueryAux1"));
@@ -127,7 +129,10 @@ void TVrunPNotaImportFileForm::BitBtnImportaClick()
 bool TVrunPNotaImportFileForm::ImportaFile(const QString& file, const QString& conto)
 {
     QScopedValueRollback<bool> inCorso(importando_, true);
-    const ComandiBloccati bloccati{ButtonFile, EditFile, ButtonConto, ComboBoxConto, BitBtnImporta, BitBtn2};
+    const ComandiBloccati bloccati{ButtonFile, EditFile, ButtonConto, ComboBoxConto, BitBtnImporta};
+    // "Chiudi" stops a running import.
+    BitBtn2->setText(QStringLiteral("Interrompi"));
+    const auto chiudi = qScopeGuard([this] { BitBtn2->setText(QStringLiteral("Chiudi")); });
 
     registra(QStringLiteral("Analisi file in corso"));
     RigheEstratto estratto;
@@ -152,62 +157,101 @@ bool TVrunPNotaImportFileForm::ImportaFile(const QString& file, const QString& c
     int elaborati = 0;
     int importati = 0;
     int falliti = 0;
-    // Line 1 is the header, whatever it holds.
-    for (qsizetype i = 1; i < totale && falliti == 0; ++i) {
-        if (righe[i].trimmed().isEmpty())
-            continue;
-        const int numero = int(i + 1);
-        const auto letto = leggiMovimento(righe[i], numero);
-        if (const auto* errore = std::get_if<ErroreRiga>(&letto)) {
-            registra(errore->messaggio());
-            ui::messageBox(errore->messaggio(), ui::MessageKind::Error, ui::ButtonOk);
-            ++falliti;
-            break;
-        }
-        const auto& movimento = std::get<MovimentoEstratto>(letto);
-        QueryAux1.close();
-        QueryAux1.sql() = {QStringLiteral("INSERT INTO VRUNPNOTA VALUES("),
-                           QStringLiteral("GEN_ID(IDVRUNPNOTACOUNTER,1),'") + db::sqlEscape(conto) + QStringLiteral("',")
-                               + QLatin1Char('\'') + movimento.data.toString(QStringLiteral("MM/dd/yyyy")) + QStringLiteral("',")
-                               + QLatin1Char('\'') + db::sqlEscape(movimento.descrizione) + QStringLiteral("',")
-                               + valoreSQL(movimento.entrata) + QLatin1Char(',') + valoreSQL(movimento.uscita)
-                               + QStringLiteral(",'0')")};
-        try {
-            QueryAux1.execSQL();
-            ++importati;
-            ContoImportato = conto;
-        } catch (const std::exception& error) {
-            // Told like a line the reader refused: where, and the engine's
-            // reason (a description too long, an amount too large).
-            const QString motivo = QString::fromUtf8(error.what()).simplified();
-            const QString messaggio = ErroreRiga{numero, motivo, righe[i]}.messaggio();
-            registra(messaggio);
-            ui::messageBox(messaggio, ui::MessageKind::Error, ui::ButtonOk);
-            ++falliti;
-        }
-        // Also after a failure: the rows before it stay.
-        try {
-            if (db::Transaction* transazione = QueryAux1.transaction())
-                transazione->commitRetaining();
-        } catch (const std::exception& error) {
-            registra(QStringLiteral("Errore interno: ") + QString::fromStdString(error.what()));
-            ++falliti;
-        }
-        ++elaborati;
-        ProgressBar->setValue(int(std::lround(elaborati * 100.0 / double(totale))));
-        aggiornaSchermo();
+    bool fermato = false;
+    interrompi_ = false;
+    QElapsedTimer schermo;
+    schermo.start();
+    // The rows and the account's balances go in together, in one commit at
+    // the end: rows before a bad line or a stop are kept, a failure of the
+    // commit keeps none, and a crash keeps none.
+    db::Database& archivio = *QueryAux1.database();
+    try {
+        inScrittura(archivio, [&](db::Transaction& scrittura) {
+            bloccaConto(archivio, scrittura, conto);
+            db::Query inserimento;
+            inserimento.setDatabase(&archivio);
+            inserimento.setTransaction(&scrittura);
+            // The values by position, in the table's column order.
+            inserimento.sql() = {QStringLiteral("INSERT INTO VRUNPNOTA VALUES("),
+                                 QStringLiteral("GEN_ID(IDVRUNPNOTACOUNTER,1),:CONTO,:DATA,:DESCRIZIONE,:ENTRATA,:USCITA,'0')")};
+            inserimento.paramByName(QStringLiteral("CONTO")) = conto;
+            // Line 1 is the header, whatever it holds.
+            for (qsizetype i = 1; i < totale; ++i) {
+                if (interrompi_) {
+                    fermato = true;
+                    break;
+                }
+                if (righe[i].trimmed().isEmpty())
+                    continue;
+                const int numero = int(i + 1);
+                const auto letto = leggiMovimento(righe[i], numero);
+                if (const auto* errore = std::get_if<ErroreRiga>(&letto)) {
+                    registra(errore->messaggio());
+                    ui::messageBox(errore->messaggio(), ui::MessageKind::Error, ui::ButtonOk);
+                    ++falliti;
+                    break;
+                }
+                const auto& movimento = std::get<MovimentoEstratto>(letto);
+                inserimento.paramByName(QStringLiteral("DATA")) = movimento.data;
+                inserimento.paramByName(QStringLiteral("DESCRIZIONE")) = movimento.descrizione;
+                inserimento.paramByName(QStringLiteral("ENTRATA")) = valoreImporto(movimento.entrata);
+                inserimento.paramByName(QStringLiteral("USCITA")) = valoreImporto(movimento.uscita);
+                try {
+                    inserimento.execSQL();
+                    ++importati;
+                } catch (const db::Error& error) {
+                    // Told like a line the reader refused: where, and the
+                    // engine's reason (a description too long, an amount
+                    // too large). The rows before it stay.
+                    const QString messaggio = ErroreRiga{numero, error.message().simplified(), righe[i]}.messaggio();
+                    registra(messaggio);
+                    ui::messageBox(messaggio, ui::MessageKind::Error, ui::ButtonOk);
+                    ++falliti;
+                    break;
+                }
+                ++elaborati;
+                if (schermo.elapsed() >= 50) {
+                    ProgressBar->setValue(int(std::lround(elaborati * 100.0 / double(totale))));
+                    aggiornaSchermo();
+                    schermo.restart();
+                }
+            }
+            ricalcolaProgressivi(archivio, scrittura, conto);
+        });
+    } catch (const db::Error& error) {
+        // Nothing went in: the rows and their balances were undone together.
+        const QString messaggio = error.isLockConflict()
+            ? ui::kMessaggioBlocco
+            : QStringLiteral("Importazione non riuscita: %1").arg(error.message().simplified());
+        registra(messaggio);
+        registra(QStringLiteral("Nessun record importato"));
+        ui::messageBox(messaggio, ui::MessageKind::Error, ui::ButtonOk);
+        return false;
     }
-
+    ProgressBar->setValue(int(std::lround(elaborati * 100.0 / double(std::max<qsizetype>(totale, 1)))));
+    if (importati > 0)
+        ContoImportato = conto;
+    if (fermato)
+        registra(QStringLiteral("Importazione interrotta dall'utente"));
     registra(QStringLiteral("Record importati: ") + QString::number(importati));
     registra(QStringLiteral("Record falliti: ") + QString::number(falliti));
+    if (fermato) {
+        ui::messageBox(QStringLiteral("Importazione interrotta: record importati %1").arg(importati),
+                       ui::MessageKind::Information, ui::ButtonOk);
+        return false;
+    }
     ui::messageBox(QStringLiteral("Importazione completata"), ui::MessageKind::Information, ui::ButtonOk);
     return falliti == 0;
 }
 
 void TVrunPNotaImportFileForm::formClose(ui::CloseAction& action)
 {
-    if (importando_)
+    // While an import runs, closing asks it to stop; the dialog stays with
+    // its log.
+    if (importando_) {
+        interrompi_ = true;
         action = ui::CloseAction::None;
+    }
 }
 
 void TVrunPNotaImportFileForm::registra(const QString& riga)
@@ -217,8 +261,9 @@ void TVrunPNotaImportFileForm::registra(const QString& riga)
 
 void TVrunPNotaImportFileForm::aggiornaSchermo()
 {
-    // Paints the log and the progress; the user's input waits for the end.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Paints the log and the progress, and lets the stop button through;
+    // every other command is disabled while the import runs.
+    QCoreApplication::processEvents();
 }
 
 } // namespace cashbook

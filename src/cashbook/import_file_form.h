@@ -33,10 +33,12 @@ public:
 
     void ButtonFileClick();
     void BitBtnImportaClick();
-    // Appends the file's movements to the account's journal, committing
-    // (retaining) after each row; returns true when no row failed. A failed
-    // insert, a line that cannot be read or a file that cannot be opened
-    // stops the import; the rows committed before stay.
+    // Appends the file's movements to the account's journal and recomputes
+    // its balances, all committed together at the end; returns true when no
+    // row failed. A failed insert or a line that cannot be read stops the
+    // import, and so does "Chiudi" (shown as "Interrompi" meanwhile); the
+    // rows before are kept. A file that cannot be opened, or a commit that
+    // fails, imports nothing.
     bool ImportaFile(const QString& file, const QString& conto);
 
     bool importazioneInCorso() const { return importando_; }
@@ -52,6 +54,7 @@ private:
     void aggiornaSchermo();
 
     bool importando_ = false;
+    bool interrompi_ = false; // the user asked a running import to stop
 };
 
 } // namespace cashbook

@@ -1,11 +1,10 @@
 // New, edit, store, cancel and delete of journal movements, and the
 // running balance after each change.
-#include "cashbook/running_balance.h"
+#include "cashbook/journal_writes.h"
 #include "cashbook/vrunpnota_form.h"
 #include "cashbook/vrunpnota_frames.h"
-#include "db/sql_text.h"
+#include "db/error.h"
 #include "db/transaction.h"
-#include "environment/sql_values.h"
 #include "grid/zevazaz.h"
 #include "os/format_settings.h"
 #include "ui/guard.h"
@@ -122,14 +121,9 @@ void TVrunPNotaForm::modoNuovo()
     GridPNota->setEnabled(false);
     NotebookPNota->setCurrentIndex(1);
     TVrunPNotaEdit2Frame* edit = VrunPNotaEdit2Frame1;
-    const bool riga = ui::guarded([&] {
-        const QString id = env().ValoreGeneratore(QStringLiteral("IDVRUNPNOTACOUNTER"));
-        QueryAux1.close();
-        QueryAux1.sql() = {QStringLiteral("INSERT INTO VRUNPNOTA(ID,CONTO) VALUES("),
-                           id + QStringLiteral(",'") + db::sqlEscape(ContoCorrente) + QStringLiteral("')")};
-        QueryAux1.execSQL();
-        edit->EditID->setText(id);
-    });
+    // The movement's row is written only by the store, with its balances:
+    // until then it exists in the edit frame alone.
+    const bool riga = ui::guarded([&] { edit->EditID->setText(env().ValoreGeneratore(QStringLiteral("IDVRUNPNOTACOUNTER"))); });
     if (!riga) {
         ModoEdit = 0;
         GridPNota->setEnabled(true);
@@ -165,72 +159,48 @@ void TVrunPNotaForm::modoModifica()
 void TVrunPNotaForm::VrunPNotaEdit2Frame1ButtonMemorizzaClick()
 {
     TVrunPNotaEdit2Frame* edit = VrunPNotaEdit2Frame1;
-    const QString entrata = edit->EditEntrata->text();
-    const QString uscita = edit->EditUscita->text();
-    if (entrata.isEmpty() && uscita.isEmpty()) {
+    MovimentoDaMemorizzare movimento;
+    movimento.id = edit->EditID->text();
+    movimento.conto = ContoCorrente;
+    movimento.descrizione = edit->EditDescrizione->text();
+    movimento.entrata = edit->EditEntrata->text();
+    movimento.uscita = edit->EditUscita->text();
+    if (movimento.entrata.isEmpty() && movimento.uscita.isEmpty()) {
         messaggio(QStringLiteral("Specificare un entrata o un uscita"));
         return;
     }
-    QDate data;
-    if (!os::textToDate(edit->EditData->text(), data)) {
+    if (!os::textToDate(edit->EditData->text(), movimento.data)) {
         messaggio(QStringLiteral("Specificare una data valida"));
         return;
     }
     const db::Bookmark segno = QueryPNota.bookmark();
-    const QString id = edit->EditID->text();
-    auto importo = [](const QString& nome, const QString& valore) {
-        return valore.isEmpty() ? nome + QStringLiteral("=NULL,")
-                                : nome + QStringLiteral("='") + db::sqlEscape(environment::numberTextToSql(valore)) + QStringLiteral("',");
-    };
+    const bool nuovo = ModoEdit == 1;
     try {
-        QueryAux1.close();
-        QueryAux1.sql() = {QStringLiteral("UPDATE VRUNPNOTA SET"),
-                           QStringLiteral("DATA='") + data.toString(QStringLiteral("MM/dd/yyyy")) + QStringLiteral("',"),
-                           QStringLiteral("DESCRIZIONE='") + db::sqlEscape(environment::withAcuteAccent(edit->EditDescrizione->text())) + QStringLiteral("',"),
-                           importo(QStringLiteral("ENTRATA"), entrata),
-                           importo(QStringLiteral("USCITA"), uscita),
-                           // A movement on or before its account's block date is
-                           // closed: no recalculation will write its balance
-                           // again, so the store keeps it.
-                           QStringLiteral("PROGRESSIVO=CASE WHEN '") + data.toString(QStringLiteral("MM/dd/yyyy"))
-                               + QStringLiteral("' <= (SELECT DATABLOCCO FROM VRUNCONTI b WHERE b.CODICE=VRUNPNOTA.CONTO)"
-                                                " THEN PROGRESSIVO ELSE NULL END"),
-                           QStringLiteral(" WHERE ID=") + id};
-        QueryAux1.execSQL();
-        env().IBTransaction1.commitRetaining();
-        CalcolaProressivi(ContoCorrente);
+        memorizzaMovimento(env().IBDatabase1, movimento, nuovo);
+    } catch (const db::Error& error) {
+        // Nothing was written: the edit frame keeps what the user typed.
+        if (error.isLockConflict())
+            ui::messageBox(ui::kMessaggioBlocco, ui::MessageKind::Warning);
+        else
+            errore(QStringLiteral("Errore interno: impossibile salvare il record"));
+        return;
     } catch (const std::exception&) {
         errore(QStringLiteral("Errore interno: impossibile salvare il record"));
         return;
     }
-    const bool nuovo = ModoEdit == 1;
     SettaggioInterfaccia(0);
     if (nuovo) {
-        QueryPNota.locate(QStringLiteral("ID"), {id}, db::LocateCaseInsensitive | db::LocatePartialKey);
+        QueryPNota.locate(QStringLiteral("ID"), {movimento.id}, db::LocateCaseInsensitive | db::LocatePartialKey);
     } else if (QueryPNota.bookmarkValid(segno)) {
         QueryPNota.gotoBookmark(segno);
     }
 }
 
-void TVrunPNotaForm::annullaNuovo()
-{
-    const QString id = VrunPNotaEdit2Frame1->EditID->text();
-    try {
-        QueryAux1.close();
-        QueryAux1.sql() = {QStringLiteral("DELETE FROM VRUNPNOTA WHERE ID='") + db::sqlEscape(id) + QLatin1Char('\'')};
-        QueryAux1.execSQL();
-        env().IBTransaction1.commitRetaining();
-    } catch (const std::exception&) {
-        errore(QStringLiteral("Errore interno: cancellare manualmente il record con ID ") + id);
-    }
-    ModoEdit = 0;
-}
-
 void TVrunPNotaForm::VrunPNotaEdit2Frame1ButtonAnnulaClick()
 {
+    // A new movement exists only in the edit frame until it is stored:
+    // cancelling leaves nothing behind but the generator's step.
     const db::Bookmark segno = QueryPNota.bookmark();
-    if (ModoEdit == 1)
-        annullaNuovo();
     SettaggioInterfaccia(0);
     if (QueryPNota.bookmarkValid(segno))
         QueryPNota.gotoBookmark(segno);
@@ -248,29 +218,28 @@ void TVrunPNotaForm::VrunPNotaEdit1Frame1ButtonEliminaClick()
         return;
     const db::Bookmark segno = QueryPNota.bookmark();
     try {
-        QueryAux1.close();
-        QueryAux1.sql() = {QStringLiteral("DELETE FROM VRUNPNOTA WHERE ID='") + db::sqlEscape(id) + QLatin1Char('\'')};
-        QueryAux1.execSQL();
-        env().IBTransaction1.commitRetaining();
-        CalcolaProressivi(ContoCorrente);
-        QueryPNota.close();
-        QueryPNota.open();
-        if (QueryPNota.bookmarkValid(segno))
-            QueryPNota.gotoBookmark(segno);
+        eliminaMovimento(env().IBDatabase1, id, ContoCorrente);
+    } catch (const db::Error& error) {
+        if (error.isLockConflict())
+            ui::messageBox(ui::kMessaggioBlocco, ui::MessageKind::Warning);
         else
-            QueryPNota.last();
+            errore(QStringLiteral("Errore interno: impossibile eliminare il record selezionato"));
+        return;
     } catch (const std::exception&) {
-        try {
-            env().IBTransaction1.rollbackRetaining();
-        } catch (const std::exception&) {
-        }
         errore(QStringLiteral("Errore interno: impossibile eliminare il record selezionato"));
+        return;
     }
+    QueryPNota.close();
+    QueryPNota.open();
+    if (QueryPNota.bookmarkValid(segno))
+        QueryPNota.gotoBookmark(segno);
+    else
+        QueryPNota.last();
 }
 
 void TVrunPNotaForm::CalcolaProressivi(const QString& conto)
 {
-    CalcolaProgressivi(QueryAux1, QueryAux2, conto);
+    ricalcolaConto(env().IBDatabase1, conto);
 }
 
 } // namespace cashbook

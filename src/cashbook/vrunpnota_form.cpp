@@ -314,10 +314,9 @@ void TVrunPNotaForm::formKeyUp(int& key, Qt::KeyboardModifiers)
 
 void TVrunPNotaForm::chiudiDati()
 {
-    // A new movement still in the edit frame goes as cancel would take it,
-    // and the balances recomputed since the last refresh are kept.
-    if (ModoEdit == 1)
-        annullaNuovo();
+    // A new movement not yet stored exists in the edit frame only; what the
+    // window's own transaction read is committed.
+    ModoEdit = 0;
     salvaInChiusura([this] {
         if (env().IBTransaction1.inTransaction())
             env().IBTransaction1.commitRetaining();

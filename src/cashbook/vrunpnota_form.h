@@ -66,7 +66,8 @@ public:
     void VrunPNotaEdit1Frame1ButtonImportFileClick();
     void VrunPNotaEdit2Frame1ButtonMemorizzaClick();
     void VrunPNotaEdit2Frame1ButtonAnnulaClick();
-    // Recomputes the running balance of an account's open movements.
+    // Recomputes the running balance of an account's open movements, in a
+    // write transaction of its own.
     void CalcolaProressivi(const QString& conto);
     // The user may not change page through the tabs or the keyboard.
     bool PageControlmainChanging() const { return false; }
@@ -93,7 +94,6 @@ private:
     // The amounts as loaded: a filled one disables an empty other; both
     // filled stay as they are.
     void abilitaImporti();
-    void annullaNuovo();
 
     // Both amounts of a movement loaded with an income and an expense,
     // until the user changes one.

@@ -87,7 +87,7 @@ ConnectionSettings parseSettings(const QStringList& lines)
     return s;
 }
 
-void addIdentity(Xpb& dpb, const ConnectionSettings& s, int dialect)
+void addIdentity(Xpb& dpb, const ConnectionSettings& s, int dialect, int connectTimeout)
 {
     if (!s.user.isEmpty())
         dpb.addString(isc_dpb_user_name, s.user);
@@ -97,6 +97,9 @@ void addIdentity(Xpb& dpb, const ConnectionSettings& s, int dialect)
         dpb.addString(isc_dpb_sql_role_name, s.role);
     dpb.addString(isc_dpb_lc_ctype, s.lcCtype.isEmpty() ? QStringLiteral("UTF8") : s.lcCtype);
     dpb.addInt(isc_dpb_sql_dialect, dialect);
+    // A server that takes the connection and never answers must not hold
+    // the user's window forever.
+    dpb.addInt(isc_dpb_connect_timeout, connectTimeout);
 }
 
 } // namespace
@@ -118,7 +121,7 @@ void Database::open()
         throw Error(QStringLiteral("Nome del database non indicato"));
     const ConnectionSettings settings = parseSettings(params_);
     Xpb dpb(Firebird::IXpbBuilder::DPB);
-    addIdentity(dpb, settings, dialect_);
+    addIdentity(dpb, settings, dialect_, connectTimeout_);
 
     FbStatus status;
     FbRef<Firebird::IProvider> provider(fbMaster()->getDispatcher());
@@ -134,7 +137,7 @@ void Database::createDatabase()
         throw Error(QStringLiteral("Nome del database non indicato"));
     const ConnectionSettings settings = parseSettings(params_);
     Xpb dpb(Firebird::IXpbBuilder::DPB);
-    addIdentity(dpb, settings, dialect_);
+    addIdentity(dpb, settings, dialect_, connectTimeout_);
     if (settings.pageSize > 0)
         dpb.addInt(isc_dpb_page_size, settings.pageSize);
     if (!settings.charset.isEmpty())

@@ -9,11 +9,16 @@ namespace db {
 
 class Transaction;
 
+// How long opening a database on a server waits for the server to answer.
+constexpr int kConnectTimeoutSeconds = 30;
+
 // A Firebird database connection. A local path (a Windows-style path is
 // mapped through os::NativePath) uses the embedded engine; "server:path"
 // goes to a Firebird server; a Windows network name "\\server\rest" is
 // handed to the server as "server:/rest" with "/" separators, because the
 // named-pipe protocol does not exist here. Connections use lc_ctype=UTF8.
+// Opening gives up after kConnectTimeoutSeconds when a server does not
+// answer.
 class Database {
 public:
     Database();
@@ -34,6 +39,10 @@ public:
     void setLoginPrompt(bool prompt) { loginPrompt_ = prompt; }
     int sqlDialect() const { return dialect_; }
     void setSqlDialect(int dialect) { dialect_ = dialect; }
+
+    // Seconds opening waits for a server's answer (kConnectTimeoutSeconds).
+    int connectTimeout() const { return connectTimeout_; }
+    void setConnectTimeout(int seconds) { connectTimeout_ = seconds; }
 
     bool connected() const { return attachment_ != nullptr; }
     void open();   // throws Error
@@ -59,6 +68,7 @@ private:
     QString name_;
     QStringList params_;
     bool loginPrompt_ = false;
+    int connectTimeout_ = kConnectTimeoutSeconds;
     int dialect_ = 3;
     Firebird::IAttachment* attachment_ = nullptr;
     Transaction* defaultTransaction_ = nullptr;

@@ -59,7 +59,12 @@ TTabXForm::TTabXForm(QObject* owner, quint8 modalita)
         {QStringLiteral("Utente"), db::FieldType::Smallint, 0, false},
     };
 
-    const QStringList archiveTransaction = {QStringLiteral("isc_tpb_concurrency"),
+    // Read committed: every refresh shows what other users committed, so two
+    // users can work on one account (a snapshot kept for the window's whole
+    // life would hide their changes and make every later write conflict).
+    // The window's writes run in write transactions of their own.
+    const QStringList archiveTransaction = {QStringLiteral("isc_tpb_read_committed"),
+                                            QStringLiteral("isc_tpb_rec_version"),
                                             QStringLiteral("isc_tpb_nowait")};
     IBTransaction1.params() = archiveTransaction;
     for (auto [database, transaction] : {std::pair{&IBDatabase1, &IBTransaction1},

@@ -1,6 +1,5 @@
 #include "cash_journal_fixture.h"
 
-#include "cashbook/running_balance.h"
 #include "cashbook/vrunpnota_form.h"
 #include "cashbook/vrunpnota_frames.h"
 #include "db/query.h"
@@ -134,22 +133,37 @@ TEST_F(JournalEditing, ClosingDuringANewMovementRemovesTheProvisionalRow)
     EXPECT_EQ(archive().value(QStringLiteral("SELECT COUNT(*) FROM VRUNPNOTA")).toInt(), 5);
 }
 
-TEST(RunningBalance, RoundingAndText)
+TEST_F(JournalEditing, BalancesRoundHalfAwayFromZero)
 {
+    // Amounts with a third decimal, as another archive may keep them, show
+    // the rounding of the balances.
+    auto db = archive();
+    db.execute(QStringLiteral("ALTER TABLE VRUNPNOTA ALTER ENTRATA TYPE NUMERIC(18,3)"));
+    db.execute(QStringLiteral("ALTER TABLE VRUNPNOTA ALTER USCITA TYPE NUMERIC(18,3)"));
+    db.execute(QStringLiteral("DELETE FROM VRUNPNOTA"));
     struct Case {
-        double value;
-        double rounded;
-        const char* text;
+        const char* conto;
+        const char* entrata;
+        const char* uscita;
+        double saldo;
     };
     const Case cases[] = {
-        {0.125, 0.13, "0.13"}, {-0.125, -0.13, "-0.13"}, {2.675, 2.68, "2.68"},
-        {1234.5, 1234.5, "1234.5"}, {-12.3, -12.3, "-12.3"}, {0.1 + 0.2, 0.3, "0.3"}, {0, 0, "0"},
+        {"R1", "0.125", "NULL", 0.13}, {"R2", "NULL", "0.125", -0.13}, {"R3", "2.675", "NULL", 2.68},
+        {"R4", "1234.5", "NULL", 1234.5}, {"R5", "NULL", "0", 0},
     };
+    int id = 100;
     for (const Case& c : cases) {
-        EXPECT_EQ(cashbook::Arrotonda(c.value, 2), c.rounded) << c.value;
-        EXPECT_EQ(cashbook::testoSQL(cashbook::Arrotonda(c.value, 2)), QLatin1String(c.text)) << c.value;
+        db.execute(QStringLiteral("INSERT INTO VRUNCONTI VALUES ('%1', 'Prova', '2023-12-31')").arg(QLatin1String(c.conto)));
+        db.execute(QStringLiteral("INSERT INTO VRUNPNOTA VALUES (%1, '%2', '2024-03-01', 'x', %3, %4, NULL)")
+                       .arg(++id)
+                       .arg(QLatin1String(c.conto), QLatin1String(c.entrata), QLatin1String(c.uscita)));
     }
-    EXPECT_EQ(os::formatSettings().decimalSeparator, QLatin1Char(','));
+    for (const Case& c : cases) {
+        form->CalcolaProressivi(QLatin1String(c.conto));
+        EXPECT_DOUBLE_EQ(db.value(QStringLiteral("SELECT PROGRESSIVO FROM VRUNPNOTA WHERE CONTO='%1'").arg(QLatin1String(c.conto))).toDouble(),
+                         c.saldo)
+            << c.conto;
+    }
 }
 
 TEST_F(JournalEditing, BalancesFollowDateThenIdAfterTheBlockDate)
@@ -163,10 +177,8 @@ TEST_F(JournalEditing, BalancesFollowDateThenIdAfterTheBlockDate)
     db.execute(QStringLiteral("INSERT INTO VRUNPNOTA VALUES (5, 'CASSA', '2024-03-03', 'c', 0.1, NULL, NULL)"));
     db.execute(QStringLiteral("INSERT INTO VRUNPNOTA VALUES (4, 'CASSA', '2024-03-03', 'd', 0.2, NULL, NULL)"));
     db.execute(QStringLiteral("INSERT INTO VRUNPNOTA VALUES (6, 'BANCA', '2024-03-03', 'e', 5, NULL, NULL)"));
-    form->env().IBTransaction1.commit(); // a snapshot that sees the rows above
     form->CalcolaProressivi(QStringLiteral("CASSA"));
     form->CalcolaProressivi(QStringLiteral("BANCA"));
-    form->env().IBTransaction1.commitRetaining();
     const auto rows = db.rows(QStringLiteral("SELECT ID, PROGRESSIVO FROM VRUNPNOTA ORDER BY ID"));
     ASSERT_EQ(rows.size(), 6);
     EXPECT_DOUBLE_EQ(rows[0][1].toDouble(), 7) << "on the block date: never touched";

@@ -7,7 +7,9 @@
 #include "support/temp_host.h"
 #include "support/test_database.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QTcpServer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -99,3 +101,22 @@ TEST_F(ServerConnectionTest, ServesADatabaseMadeByTheEmbeddedEngine)
 }
 
 } // namespace
+
+// A server that takes the connection and never answers: opening gives up
+// within the bound instead of holding the caller.
+TEST(SilentServer, OpeningGivesUpWithinTheBound)
+{
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    db::Database database;
+    database.setDatabaseName(QStringLiteral("127.0.0.1/%1:/tmp/archivio.fdb").arg(silent.serverPort()));
+    database.params() = {QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=kelpbrine")};
+    EXPECT_EQ(database.connectTimeout(), db::kConnectTimeoutSeconds);
+    database.setConnectTimeout(2);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_THROW(database.open(), db::Error);
+    EXPECT_GE(clock.elapsed(), 1500) << "it waited for the answer";
+    EXPECT_LT(clock.elapsed(), 10000) << "and gave up at the bound";
+    EXPECT_FALSE(database.connected());
+}

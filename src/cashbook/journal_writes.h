@@ -1,0 +1,82 @@
+#pragma once
+// How the journal's changes reach the archive. A store, a delete and an
+// import each run in a write transaction of their own, together with the
+// recalculation of the account's running balances, and commit both or
+// neither: a failure or a crash at any point leaves the movements and their
+// balances as they were before, never one without the other.
+//
+// Isolation. A write transaction is read committed: it sees what other users
+// committed, so two users can store into one account and each recalculation
+// reads every committed movement. It first takes the account's row lock, so
+// the writes to one account follow one another instead of interleaving; a
+// lock held by another user is waited for a bounded time, then reported as a
+// lock conflict (db::Error::isLockConflict) with nothing written.
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace db {
+class Database;
+class Query;
+class Transaction;
+}
+
+namespace cashbook {
+
+// How long a write waits for another user's write of the same account.
+constexpr int kAttesaBloccoSecondi = 10;
+
+// The transaction lines of a write: read committed, record versions,
+// waiting kAttesaBloccoSecondi for a lock.
+QStringList parametriScrittura();
+
+// Runs `lavoro` in a new write transaction on `archivio` and commits it;
+// on any failure rolls back and rethrows.
+void inScrittura(db::Database& archivio, const std::function<void(db::Transaction&)>& lavoro);
+
+// Takes the account's row lock in `scrittura` (a write transaction). A
+// concurrent write that commits while this one waits is no conflict: the
+// lock is asked for again and read committed sees the new state.
+void bloccaConto(db::Database& archivio, db::Transaction& scrittura, const QString& conto);
+
+// Recomputes the account's balances in `scrittura`, in one statement on the
+// server: the movements after the block date in date and ID order, summed
+// in double precision from zero, each written rounded half away from zero
+// with a small bias (Arrotonda: truncate(sum x 100 +/- 0.5000001) / 100, so
+// 0.125 gives 0.13, -0.125 gives -0.13, 2.675 gives 2.68), and only where
+// the stored balance differs. Closed movements and an
+// account without block date are not touched.
+void ricalcolaProgressivi(db::Database& archivio, db::Transaction& scrittura, const QString& conto);
+
+// A movement as the edit frame hands it to the store: texts as typed.
+struct MovimentoDaMemorizzare {
+    QString id;
+    QString conto;
+    QDate data;
+    QString descrizione; // apostrophes still as typed
+    QString entrata;     // "12,5", or empty for NULL
+    QString uscita;
+};
+
+// The statements of the journal's writes, one clause per line.
+// The row of a new movement: its ID and account.
+QStringList sqlNuovoMovimento(const QString& id, const QString& conto);
+// The store: date, description with the acute accent for the apostrophe,
+// amounts with "." as separator (NULL when empty); the balance NULL for the
+// recalculation, but kept for a movement on or before its account's block
+// date, which no recalculation writes again.
+QStringList sqlMemorizzaMovimento(const MovimentoDaMemorizzare& movimento);
+QStringList sqlEliminaMovimento(const QString& id);
+
+// A store in one write transaction: the account locked, the new movement's
+// row inserted (`nuovo`), the store, the account's balances. Throws
+// db::Error when the movement is not there (deleted by another user, or no
+// movement at all) or anything fails; then nothing is written.
+void memorizzaMovimento(db::Database& archivio, const MovimentoDaMemorizzare& movimento, bool nuovo);
+// A delete and the balances, likewise.
+void eliminaMovimento(db::Database& archivio, const QString& id, const QString& conto);
+// The balances alone, in a write transaction of their own.
+void ricalcolaConto(db::Database& archivio, const QString& conto);
+
+} // namespace cashbook

@@ -1,0 +1,165 @@
+// The running balances after stores, deletes and imports: equal to the
+// one-update-per-row computation from zero, and never half-written.
+#include "cash_journal_fixture.h"
+
+#include "cashbook/import_file_form.h"
+#include "cashbook/vrunpnota_frames.h"
+#include "db/query.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRandomGenerator>
+#include <cmath>
+
+using cashbook::TVrunPNotaForm;
+
+namespace {
+
+// The rounding every balance is written with: half away from zero with a
+// small bias, in extended precision.
+double arrotonda(double valore)
+{
+    const long double scalato = static_cast<long double>(valore) * 100;
+    const auto troncato = static_cast<qint64>(valore >= 0 ? scalato + 0.5000001L : scalato - 0.5000001L);
+    return QString::number(static_cast<double>(troncato / 100.0L), 'f', 2).toDouble();
+}
+
+class Balances : public CashJournalTest {
+protected:
+    test_support::TestConnection archive() { return host.archive(QStringLiteral("Alfa/archivio.fdb")); }
+
+    // Each open movement of the account against the sum of the movements
+    // before it, computed here from zero; closed ones keep what they had.
+    void expectBalancesRight(const QString& conto)
+    {
+        auto db = archive();
+        const QList<QVariantList> rows = db.rows(QStringLiteral(
+            "SELECT a.ID, COALESCE(a.ENTRATA,0)-COALESCE(a.USCITA,0), a.PROGRESSIVO FROM VRUNPNOTA a "
+            "WHERE a.CONTO='%1' AND a.DATA > (SELECT DATABLOCCO FROM VRUNCONTI b WHERE b.CODICE=a.CONTO) "
+            "ORDER BY a.DATA, a.ID").arg(conto));
+        double somma = 0;
+        int sbagliati = 0;
+        for (const QVariantList& row : rows) {
+            somma += row[1].toDouble();
+            if (!row[2].isValid() || row[2].toDouble() != arrotonda(somma)) {
+                if (++sbagliati <= 5)
+                    ADD_FAILURE() << "movement " << row[0].toInt() << ": " << row[2].toString().toStdString()
+                                  << " instead of " << arrotonda(somma);
+            }
+        }
+        EXPECT_EQ(sbagliati, 0) << "of " << rows.size() << " open movements";
+    }
+
+    QList<QVariantList> fotografia()
+    {
+        return archive().rows(QStringLiteral("SELECT ID, CONTO, DATA, DESCRIZIONE, ENTRATA, USCITA, PROGRESSIVO "
+                                             "FROM VRUNPNOTA ORDER BY ID"));
+    }
+
+    void riempi(const QString& conto, int quanti, int primoId, quint32 seme)
+    {
+        QRandomGenerator caso(seme);
+        auto db = archive();
+        for (int inizio = 0; inizio < quanti; inizio += 200) {
+            QString blocco = QStringLiteral("EXECUTE BLOCK AS BEGIN\n");
+            for (int i = inizio; i < std::min(quanti, inizio + 200); ++i) {
+                const QDate data = QDate(2023, 11, 1).addDays(caso.bounded(200));
+                const double importo = caso.bounded(100000) / 100.0;
+                const bool entrata = caso.bounded(2) == 0;
+                blocco += QStringLiteral("INSERT INTO VRUNPNOTA VALUES (%1, '%2', '%3', 'Movimento %1', %4, %5, NULL);\n")
+                              .arg(primoId + i)
+                              .arg(conto, data.toString(Qt::ISODate))
+                              .arg(entrata ? QString::number(importo, 'f', 2) : QStringLiteral("NULL"),
+                                   entrata ? QStringLiteral("NULL") : QString::number(importo, 'f', 2));
+            }
+            db.execute(blocco + QStringLiteral("END"));
+        }
+        db.execute(QStringLiteral("SET GENERATOR IDVRUNPNOTACOUNTER TO %1").arg(primoId + quanti));
+    }
+};
+
+} // namespace
+
+TEST_F(Balances, StoresDeletesAndAnImportLeaveEveryBalanceRight)
+{
+    riempi(QStringLiteral("CASSA"), 3000, 100, 20241212);
+    TVrunPNotaForm* form = apriCassa();
+    ASSERT_NE(form, nullptr);
+    auto* edit = form->VrunPNotaEdit2Frame1;
+    QRandomGenerator caso(7);
+    for (int i = 0; i < 12; ++i) {
+        // A new movement somewhere in the period, before or after the block
+        // date, and an edit of an existing one that moves it.
+        form->VrunPNotaEdit1Frame1->ButtonNuovo->click();
+        edit->EditData->setText(QDate(2023, 11, 1).addDays(caso.bounded(200)).toString(QStringLiteral("dd/MM/yyyy")));
+        edit->EditDescrizione->setText(QStringLiteral("Nuovo %1").arg(i));
+        edit->EditEntrata->setText(QStringLiteral("%1,%2").arg(caso.bounded(500)).arg(caso.bounded(100), 2, 10, QLatin1Char('0')));
+        edit->ButtonMemorizza->click();
+        ASSERT_EQ(form->ModoEdit, 0);
+
+        ASSERT_TRUE(form->QueryPNota.locate(QStringLiteral("ID"), {100 + caso.bounded(3000)}));
+        form->VrunPNotaEdit1Frame1->ButtonEditX->click();
+        edit->EditData->setText(QDate(2023, 11, 1).addDays(caso.bounded(200)).toString(QStringLiteral("dd/MM/yyyy")));
+        edit->ButtonMemorizza->click();
+        ASSERT_EQ(form->ModoEdit, 0);
+
+        ASSERT_TRUE(form->QueryPNota.locate(QStringLiteral("ID"), {100 + caso.bounded(3000)}));
+        script.expectMessage(QStringLiteral("Eliminare il record selezionato?"), ui::mrYes);
+        form->VrunPNotaEdit1Frame1->ButtonElimina->click();
+    }
+    // An import that stops at a bad line keeps the rows before it.
+    const QString file = host.writeFile(QStringLiteral("estratto.csv"), "intestazione\n"
+                                                                         "1,15/01/2024,Bonifico,,150000\n"
+                                                                         "2,02/12/2023,Spesa,1999,\n"
+                                                                         "3,31/02/2024,Errata,,1\n");
+    script.expectModal(QStringLiteral("VrunPNotaImportFileForm"), [&](ui::Form& f) {
+        auto& dialog = dynamic_cast<cashbook::TVrunPNotaImportFileForm&>(f);
+        dialog.EditFile->setText(file);
+        dialog.BitBtnImporta->click();
+        dialog.BitBtn2->click();
+    });
+    script.expectMessage(QStringLiteral("Errore alla riga 4: data non valida \"31/02/2024\""))
+        .expectMessage(QStringLiteral("Importazione completata"));
+    form->VrunPNotaEdit1Frame1->ButtonImportFile->click();
+    EXPECT_EQ(archive().value(QStringLiteral("SELECT COUNT(*) FROM VRUNPNOTA WHERE DESCRIZIONE IN ('Bonifico', 'Spesa')")).toInt(), 2);
+    expectBalancesRight(QStringLiteral("CASSA"));
+}
+
+TEST_F(Balances, AFailingRecalculationWritesNothing)
+{
+    auto db = archive();
+    db.execute(QStringLiteral("CREATE EXCEPTION RICALCOLO_NEGATO 'ricalcolo negato'"));
+    // The recalculation cannot write the balance of the latest movement.
+    db.execute(QStringLiteral("CREATE TRIGGER VRUNPNOTA_NEGA FOR VRUNPNOTA BEFORE UPDATE AS "
+                              "BEGIN IF (NEW.ID = 1 AND NEW.PROGRESSIVO IS NOT NULL) THEN EXCEPTION RICALCOLO_NEGATO; END"));
+    const QList<QVariantList> prima = fotografia();
+    TVrunPNotaForm* form = apriCassa();
+    ASSERT_NE(form, nullptr);
+    auto* edit = form->VrunPNotaEdit2Frame1;
+    const QString fallito = QStringLiteral("Errore interno: impossibile salvare il record");
+
+    form->VrunPNotaEdit1Frame1->ButtonNuovo->click();
+    edit->EditData->setText(QStringLiteral("01/03/2024"));
+    edit->EditDescrizione->setText(QStringLiteral("Prima di tutti"));
+    edit->EditEntrata->setText(QStringLiteral("5"));
+    script.expectMessage(fallito, ui::MessageKind::Error);
+    edit->ButtonMemorizza->click();
+    EXPECT_EQ(form->ModoEdit, 1) << "the user's typing stays in the edit frame";
+    EXPECT_EQ(fotografia(), prima) << "neither the movement nor any balance";
+    edit->ButtonAnnula->click();
+
+    ASSERT_TRUE(form->QueryPNota.locate(QStringLiteral("ID"), {5}));
+    form->VrunPNotaEdit1Frame1->ButtonEditX->click();
+    edit->EditEntrata->setText(QStringLiteral("99"));
+    script.expectMessage(fallito, ui::MessageKind::Error);
+    edit->ButtonMemorizza->click();
+    EXPECT_EQ(fotografia(), prima);
+    edit->ButtonAnnula->click();
+
+    ASSERT_TRUE(form->QueryPNota.locate(QStringLiteral("ID"), {5}));
+    script.expectMessage(QStringLiteral("Eliminare il record selezionato?"), ui::mrYes)
+        .expectMessage(QStringLiteral("Errore interno: impossibile eliminare il record selezionato"), ui::MessageKind::Error);
+    form->VrunPNotaEdit1Frame1->ButtonElimina->click();
+    EXPECT_EQ(fotografia(), prima);
+    EXPECT_EQ(script.pending(), 0);
+}

@@ -1,0 +1,129 @@
+// Two users on one account of an archive on a server: each sees what the
+// other stored, each can store after the other, and a movement held by
+// someone else is told as such with nothing lost.
+#include "cash_journal_fixture.h"
+
+#include "cashbook/vrunpnota_frames.h"
+#include "db/query.h"
+#include "db/transaction.h"
+#include "support/firebird_server.h"
+#include "ui/guard.h"
+
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <optional>
+
+using cashbook::TVrunPNotaForm;
+
+namespace {
+
+class TwoUsers : public CashJournalTest {
+protected:
+    void SetUp() override
+    {
+        CashJournalTest::SetUp();
+        server.emplace();
+        ASSERT_TRUE(server->running()) << server->error().toStdString();
+        nome = server->databaseName(host.filePath(QStringLiteral("Alfa/archivio.fdb")));
+        host.addUser(3, QStringLiteral("Luca"), QString(), QStringLiteral("Alfa"));
+        host.setParameter(1, QStringLiteral("Alfa"), QStringLiteral("Archivio"), nome);
+        host.setParameter(3, QStringLiteral("Alfa"), QStringLiteral("Archivio"), nome);
+        host.addWindowLogRow(3);
+    }
+
+    TVrunPNotaForm* apri(int utente)
+    {
+        const auto prima = windows<TVrunPNotaForm>(QStringLiteral("VrunPNotaForm"));
+        EXPECT_EQ(ShowVrunPNotaFormX(utente, utente), 0);
+        for (TVrunPNotaForm* form : windows<TVrunPNotaForm>(QStringLiteral("VrunPNotaForm")))
+            if (!prima.contains(form)) {
+                EXPECT_TRUE(form->QueryConti.locate(QStringLiteral("CODICE"), {QStringLiteral("CASSA")}));
+                form->ButtonGestisciConto->click();
+                return form;
+            }
+        return nullptr;
+    }
+
+    QVariant valore(const QString& sql) { return test_support::TestConnection(nome).value(sql); }
+
+    std::optional<test_support::FirebirdServer> server;
+    QString nome;
+};
+
+} // namespace
+
+TEST_F(TwoUsers, EachStoresAfterTheOthersStoreAndSeesIt)
+{
+    TVrunPNotaForm* a = apri(1);
+    TVrunPNotaForm* b = apri(3);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+
+    // A's movement comes before every other: every balance changes.
+    a->VrunPNotaEdit1Frame1->ButtonNuovo->click();
+    a->VrunPNotaEdit2Frame1->EditData->setText(QStringLiteral("01/03/2024"));
+    a->VrunPNotaEdit2Frame1->EditDescrizione->setText(QStringLiteral("Di A"));
+    a->VrunPNotaEdit2Frame1->EditEntrata->setText(QStringLiteral("100"));
+    a->VrunPNotaEdit2Frame1->ButtonMemorizza->click();
+    ASSERT_EQ(a->ModoEdit, 0);
+
+    // B, who opened before A's store, changes another movement.
+    ASSERT_TRUE(b->QueryPNota.locate(QStringLiteral("ID"), {3}));
+    b->VrunPNotaEdit1Frame1->ButtonEditX->click();
+    b->VrunPNotaEdit2Frame1->EditEntrata->setText(QStringLiteral("25"));
+    b->VrunPNotaEdit2Frame1->ButtonMemorizza->click();
+    EXPECT_EQ(b->ModoEdit, 0) << "stored, no error";
+    b->QueryPNota.fetchAll();
+    EXPECT_EQ(b->QueryPNota.recordCount(), 6) << "B's journal shows A's movement";
+
+    // Dates 10, 9, 8, 7, 6 March for IDs 1..5, each 10, ID 3 now 25; A's
+    // 100 on 1 March first.
+    EXPECT_DOUBLE_EQ(valore(QStringLiteral("SELECT PROGRESSIVO FROM VRUNPNOTA WHERE ID=5")).toDouble(), 110);
+    EXPECT_DOUBLE_EQ(valore(QStringLiteral("SELECT PROGRESSIVO FROM VRUNPNOTA WHERE ID=3")).toDouble(), 145);
+    EXPECT_DOUBLE_EQ(valore(QStringLiteral("SELECT PROGRESSIVO FROM VRUNPNOTA WHERE ID=1")).toDouble(), 165);
+
+    // A stores again after B: A's journal shows B's change.
+    ASSERT_TRUE(a->QueryPNota.locate(QStringLiteral("ID"), {1}));
+    a->VrunPNotaEdit1Frame1->ButtonEditX->click();
+    a->VrunPNotaEdit2Frame1->EditDescrizione->setText(QStringLiteral("Ultimo"));
+    a->VrunPNotaEdit2Frame1->ButtonMemorizza->click();
+    EXPECT_EQ(a->ModoEdit, 0);
+    ASSERT_TRUE(a->QueryPNota.locate(QStringLiteral("ID"), {3}));
+    EXPECT_DOUBLE_EQ(a->QueryPNota.fieldByName(QStringLiteral("ENTRATA"))->asFloat(), 25);
+}
+
+TEST_F(TwoUsers, AMovementHeldByAnotherUserIsToldAndNothingIsLost)
+{
+    TVrunPNotaForm* b = apri(3);
+    ASSERT_NE(b, nullptr);
+    // Someone else's change of movement 3, not yet committed.
+    db::Database altro;
+    altro.setDatabaseName(nome);
+    altro.params() = {QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=kelpbrine")};
+    altro.open();
+    db::Transaction sospesa(&altro);
+    sospesa.startTransaction();
+    db::Query modifica;
+    modifica.setDatabase(&altro);
+    modifica.setTransaction(&sospesa);
+    modifica.sql() = {QStringLiteral("UPDATE VRUNPNOTA SET DESCRIZIONE='Altrui' WHERE ID=3")};
+    modifica.execSQL();
+
+    ASSERT_TRUE(b->QueryPNota.locate(QStringLiteral("ID"), {3}));
+    b->VrunPNotaEdit1Frame1->ButtonEditX->click();
+    b->VrunPNotaEdit2Frame1->EditDescrizione->setText(QStringLiteral("Mia"));
+    script.expectMessage(ui::kMessaggioBlocco, ui::MessageKind::Warning);
+    QElapsedTimer attesa;
+    attesa.start();
+    b->VrunPNotaEdit2Frame1->ButtonMemorizza->click();
+    EXPECT_LT(attesa.elapsed(), 30000) << "a bounded wait";
+    EXPECT_EQ(b->ModoEdit, 2) << "the edit frame keeps what B typed";
+    EXPECT_EQ(b->VrunPNotaEdit2Frame1->EditDescrizione->text(), QStringLiteral("Mia"));
+    sospesa.rollback();
+
+    // Once the other lets go, the same store goes through.
+    b->VrunPNotaEdit2Frame1->ButtonMemorizza->click();
+    EXPECT_EQ(b->ModoEdit, 0);
+    EXPECT_EQ(valore(QStringLiteral("SELECT DESCRIZIONE FROM VRUNPNOTA WHERE ID=3")).toString(), QStringLiteral("Mia"));
+    EXPECT_EQ(script.pending(), 0);
+}
