@@ -129,6 +129,7 @@ void TVrunPNotaImportFileForm::BitBtnImportaClick()
 bool TVrunPNotaImportFileForm::ImportaFile(const QString& file, const QString& conto)
 {
     QScopedValueRollback<bool> inCorso(importando_, true);
+    interrompi_ = false;
     const ComandiBloccati bloccati{ButtonFile, EditFile, ButtonConto, ComboBoxConto, BitBtnImporta};
     // "Chiudi" stops a running import.
     BitBtn2->setText(QStringLiteral("Interrompi"));
@@ -158,7 +159,6 @@ bool TVrunPNotaImportFileForm::ImportaFile(const QString& file, const QString& c
     int importati = 0;
     int falliti = 0;
     bool fermato = false;
-    interrompi_ = false;
     QElapsedTimer schermo;
     schermo.start();
     // The rows and the account's balances go in together, in one commit at

@@ -328,6 +328,47 @@ TEST_F(JournalImport, Utf8AndWindows1252ImportTheSameDescriptions)
         EXPECT_EQ(rows[i][1].toString(), lines[1 + i % 3].section(QLatin1Char(','), 2, 2)) << "row " << i;
 }
 
+TEST_F(JournalImport, ALongImportShowsItsProgressAndStops)
+{
+    QByteArray contents = "intestazione\n";
+    for (int i = 0; i < 20000; ++i)
+        contents += QStringLiteral("%1,%2/05/2024,Riga %1,,100\n").arg(i).arg(1 + i % 28, 2, 10, QLatin1Char('0')).toLatin1();
+    const QString file = statement(QStringLiteral("lungo.csv"), contents);
+    QString durante;
+    int progresso = -1;
+    script.expectModal(kDialog, [&](ui::Form& f) {
+        auto& dialog = dynamic_cast<TVrunPNotaImportFileForm&>(f);
+        dialog.EditFile->setText(file);
+        // The user presses the dialog's stop as the progress first moves.
+        QObject::connect(dialog.ProgressBar, &QProgressBar::valueChanged, &dialog, [&](int valore) {
+            if (valore <= 0 || progresso >= 0)
+                return;
+            durante = dialog.BitBtn2->text();
+            progresso = valore;
+            dialog.BitBtn2->click();
+        });
+        dialog.BitBtnImporta->click();
+        log = dialog.MemoImport->toPlainText().split(QLatin1Char('\n'));
+        closed = !dialog.isVisible();
+        EXPECT_EQ(dialog.BitBtn2->text(), QStringLiteral("Chiudi"));
+        dialog.BitBtn2->click();
+    });
+    script.expectMessageContaining(QStringLiteral("Importazione interrotta: record importati "), ui::MessageKind::Information);
+    form->VrunPNotaEdit1Frame1->ButtonImportFile->click();
+    EXPECT_EQ(durante, QStringLiteral("Interrompi"));
+    EXPECT_GT(progresso, 0) << "the progress moved while the rows went in";
+    EXPECT_FALSE(closed) << "the dialog stays with its log";
+    ASSERT_EQ(script.pending(), 0);
+    const int dentro = archive().value(QStringLiteral("SELECT COUNT(*) FROM VRUNPNOTA WHERE ID > 5")).toInt();
+    EXPECT_GT(dentro, 0);
+    EXPECT_LT(dentro, 20000);
+    EXPECT_TRUE(log.contains(QStringLiteral("Importazione interrotta dall'utente")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Record importati: %1").arg(dentro)));
+    EXPECT_EQ(script.messages().back().text, QStringLiteral("Importazione interrotta: record importati %1").arg(dentro));
+    // The rows that went in have their balances: the last is the sum.
+    EXPECT_DOUBLE_EQ(archive().value(QStringLiteral("SELECT MAX(PROGRESSIVO) FROM VRUNPNOTA")).toDouble(), 50 + dentro * 1.0);
+}
+
 TEST(StatementReader, LinesAndBadLines)
 {
     EXPECT_EQ(cashbook::dividiRighe(QStringLiteral("a\r\nb\rc\n\nd\n")),

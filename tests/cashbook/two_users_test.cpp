@@ -10,6 +10,8 @@
 #include "ui/guard.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
 #include <QLineEdit>
 #include <optional>
 
@@ -126,4 +128,62 @@ TEST_F(TwoUsers, AMovementHeldByAnotherUserIsToldAndNothingIsLost)
     EXPECT_EQ(b->ModoEdit, 0);
     EXPECT_EQ(valore(QStringLiteral("SELECT DESCRIZIONE FROM VRUNPNOTA WHERE ID=3")).toString(), QStringLiteral("Mia"));
     EXPECT_EQ(script.pending(), 0);
+}
+
+// Two hosts, each with its own user database, import into the same account
+// of the server's archive at the same time: the second waits for the first,
+// both succeed, and the balances count every row of both.
+TEST_F(TwoUsers, TwoHostsImportIntoOneAccountAtOnce)
+{
+    test_support::TempHost altro;
+    altro.addUser(1, QStringLiteral("Luca"), QString(), QStringLiteral("Alfa"));
+    altro.setParameter(1, QStringLiteral("Alfa"), QStringLiteral("Archivio"), nome);
+    altro.addWindowLogRow(1);
+    {
+        test_support::TestConnection archivio(nome);
+        // Each row takes a moment, so the two imports overlap.
+        archivio.execute(QStringLiteral("CREATE TRIGGER VRUNPNOTA_LENTO FOR VRUNPNOTA BEFORE INSERT AS "
+                                        "DECLARE I INTEGER = 0; BEGIN WHILE (I < 20000) DO I = I + 1; END"));
+    }
+    QList<QProcess*> processi;
+    for (test_support::TempHost* cartella : {&host, &altro}) {
+        QByteArray righe = "intestazione\n";
+        for (int i = 0; i < 400; ++i)
+            righe += QStringLiteral("%1,%2/04/2024,%3 %1,,100\n")
+                         .arg(i)
+                         .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
+                         .arg(cartella == &host ? QStringLiteral("Mario") : QStringLiteral("Luca"))
+                         .toLatin1();
+        const QString file = cartella->writeFile(QStringLiteral("estratto.csv"), righe);
+        const QString script = cartella->writeFile(
+            QStringLiteral("importa.vscript"),
+            QStringLiteral("expect-window VrunPNotaForm\n"
+                           "dblclick VrunPNotaForm/GridConti 1 0\n"
+                           "click VrunPNotaForm/VrunPNotaEdit1Frame1/ButtonImportFile\n"
+                           "settext VrunPNotaImportFileForm/EditFile \"%1\"\n"
+                           "click VrunPNotaImportFileForm/BitBtnImporta\n"
+                           "expect-message \"Importazione completata\" Ok\n")
+                .arg(file)
+                .toUtf8());
+        auto* processo = new QProcess;
+        processi << processo;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        ambiente.insert(QStringLiteral("VRUNDA_HOST_DIR"), cartella->path());
+        ambiente.insert(QStringLiteral("LD_LIBRARY_PATH"), QFileInfo(QStringLiteral(VRUNDA_MODULE_FILE)).absolutePath());
+        processo->setProcessEnvironment(ambiente);
+        processo->start(QStringLiteral(VRUNDA_HOST_FILE),
+                        {QStringLiteral("--script"), script, QStringLiteral("--timeout"), QStringLiteral("60000")});
+    }
+    for (QProcess* processo : processi) {
+        EXPECT_TRUE(processo->waitForFinished(120000));
+        EXPECT_EQ(processo->exitCode(), 0) << processo->readAllStandardError().toStdString()
+                                           << processo->readAllStandardOutput().toStdString();
+        delete processo;
+    }
+    EXPECT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM VRUNPNOTA WHERE DESCRIZIONE STARTING WITH 'Mario'")).toInt(), 400);
+    EXPECT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM VRUNPNOTA WHERE DESCRIZIONE STARTING WITH 'Luca'")).toInt(), 400);
+    // 5 movements of 10 in March, then 800 of 1.00 in April.
+    EXPECT_DOUBLE_EQ(valore(QStringLiteral("SELECT MAX(PROGRESSIVO) FROM VRUNPNOTA WHERE CONTO='CASSA'")).toDouble(), 850);
+    EXPECT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM VRUNPNOTA WHERE CONTO='CASSA' AND PROGRESSIVO IS NULL")).toInt(), 0);
 }
