@@ -1,5 +1,6 @@
 #include "query/work_table_reservation.h"
 
+#include "db/error.h"
 #include "worktables/work_table.h"
 
 namespace query {
@@ -34,37 +35,38 @@ QString ProssimoNomeTabella(const QString& nome)
 
 EsitoPrenotazione PrenotaTabella(worktables::WorkTable& tabella, const QString& cartella, const QString& nome)
 {
-    tabella.close();
+    tabella.release();
     tabella.setLocation(cartella, nome);
     if (!tabella.exists())
-        return EsitoPrenotazione::NonEsiste;
-    bool primo = true;
-    for (;;) {
-        try {
-            tabella.close();
-            tabella.open();
-            tabella.emptyTable();
-            return primo ? EsitoPrenotazione::EsisteLibera : EsitoPrenotazione::EsisteOccupata;
-        } catch (const std::exception&) {
-            // Held by someone else (or unreadable): never touched, next name.
-            tabella.close();
+        worktables::WorkTable::createFolder(cartella);
+    // Every name is taken by holding its file, a missing one included (it
+    // is created empty): of two users racing for a name one gets it, and
+    // the other meets a held file and moves on, as for a table in use.
+    for (bool primo = true;; primo = false) {
+        const bool esisteva = tabella.exists();
+        if (tabella.hold()) {
+            if (!esisteva)
+                return primo ? EsitoPrenotazione::NonEsiste : EsitoPrenotazione::EsisteOccupata;
+            try {
+                tabella.open();
+                tabella.emptyTable();
+                return primo ? EsitoPrenotazione::EsisteLibera : EsitoPrenotazione::EsisteOccupata;
+            } catch (const db::Error&) {
+                // A file that is not a table of ours: held, and made again
+                // by whoever reserved it.
+                tabella.close();
+                return primo ? EsitoPrenotazione::EsisteLibera : EsitoPrenotazione::EsisteOccupata;
+            }
         }
-        primo = false;
         tabella.setLocation(cartella, ProssimoNomeTabella(tabella.fileName()));
-        if (!tabella.exists())
-            return EsitoPrenotazione::EsisteOccupata;
     }
 }
 
 void RicreaTabella(worktables::WorkTable& tabella, const QString& cartella, const QString& nome)
 {
+    // Reserve, make again, empty and open under one hold, kept afterwards:
+    // the table is this user's until released.
     PrenotaTabella(tabella, cartella, nome);
-    if (tabella.active()) {
-        tabella.close();
-        tabella.deleteTable();
-    } else {
-        worktables::WorkTable::createFolder(cartella);
-    }
     tabella.createTable();
     tabella.open();
 }

@@ -17,18 +17,19 @@ QString TestoEsito(EsitoPrenotazione esito);
 // characters get "01"; then ".DB" again. GRAFTMP.DB, GRAFT01.DB, GRAFT02.DB.
 QString ProssimoNomeTabella(const QString& nome);
 
-// Points tabella at folder\nome and reserves it. A missing file answers
-// NonEsiste and keeps the name. Otherwise the table is opened exclusively
-// and emptied under the first name where that succeeds, stopping early at a
-// name with no file (to be created there): EsisteLibera when the first name
-// was free, EsisteOccupata otherwise. On return the table's location is the
-// name to use; it is open (and empty) exactly when that file existed and
-// was free.
+// Points tabella at folder\nome and reserves it: the table holds
+// (WorkTable::hold) the first name whose file it can take, the folder
+// created when missing. A missing file answers NonEsiste and keeps the name
+// (its file is created empty and held); an existing one is opened and
+// emptied: EsisteLibera when the first name was free, EsisteOccupata when
+// a later name had to be taken (existing or not). On return the table's
+// location is the name to use and the table holds it; it is open (and
+// empty) when that file existed as a table.
 EsitoPrenotazione PrenotaTabella(worktables::WorkTable& tabella, const QString& cartella, const QString& nome);
 
 // What the query steps do with a reservation: the table is made again from
-// tabella.fieldDefs() under the reserved name (the folder created when
-// missing) and left open and empty.
+// tabella.fieldDefs() under the reserved name and left open and empty, all
+// under one hold that stays until the table is released.
 void RicreaTabella(worktables::WorkTable& tabella, const QString& cartella, const QString& nome);
 
 } // namespace query

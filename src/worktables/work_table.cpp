@@ -40,14 +40,34 @@ bool isNullValue(const QVariant& v)
 // connection closes, and another connection (in this process too) meets a
 // busy file. The data is scratch: the journal stays in memory, so no journal
 // file is ever left beside the table.
-Connection openExclusive(const QString& path, const QString& table)
+Connection openExclusive(const QString& path, const QString& table, int flags = SQLITE_OPEN_READWRITE)
 {
-    Connection connection = openConnection(path, SQLITE_OPEN_READWRITE, table);
+    Connection connection = openConnection(path, flags, table);
     execute(connection.get(), QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"), table);
     execute(connection.get(), QStringLiteral("BEGIN EXCLUSIVE"), table);
     execute(connection.get(), QStringLiteral("COMMIT"), table);
     execute(connection.get(), QStringLiteral("PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF"), table);
     return connection;
+}
+
+// The same, answering null when another connection holds the file.
+Connection tryOpenExclusive(const QString& path, const QString& table, int flags)
+{
+    Connection connection = openConnection(path, flags, table);
+    execute(connection.get(), QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"), table);
+    const int rc = sqlite3_exec(connection.get(), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+        return Connection();
+    if (rc != SQLITE_OK)
+        throw sqliteError(connection.get(), rc, table);
+    execute(connection.get(), QStringLiteral("COMMIT"), table);
+    execute(connection.get(), QStringLiteral("PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF"), table);
+    return connection;
+}
+
+std::shared_ptr<sqlite3> shared(Connection connection)
+{
+    return std::shared_ptr<sqlite3>(connection.release(), ConnectionCloser());
 }
 
 QString columnText(const Statement& statement, int column)
@@ -69,6 +89,7 @@ WorkTable::~WorkTable()
     afterClose = nullptr;
     close();
     finalizeCursor();
+    held_ = false;
     closeConnection();
 }
 
@@ -76,9 +97,49 @@ void WorkTable::setLocation(const QString& folder, const QString& fileName)
 {
     if (folder == folder_ && fileName == fileName_)
         return;
-    close();
+    release();
     folder_ = folder;
     fileName_ = fileName;
+}
+
+bool WorkTable::hold()
+{
+    if (held_)
+        return true;
+    if (connection_ && !borrowed_) {
+        held_ = true;
+        return true;
+    }
+    close();
+    closeConnection();
+    const QString table = windowsFilePath();
+    if (!folder_.isEmpty() && !QFileInfo(os::NativePath(folder_).path()).isDir())
+        throw db::Error(QStringLiteral("La cartella %1 della tabella %2 non esiste").arg(folder_, fileName_));
+    Connection connection = tryOpenExclusive(nativeFilePath(), table, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (!connection)
+        return false;
+    connection_ = shared(std::move(connection));
+    held_ = true;
+    return true;
+}
+
+void WorkTable::release()
+{
+    close();
+    finalizeCursor();
+    held_ = false;
+    closeConnection();
+}
+
+void WorkTable::readHeldBy(const WorkTable& holder)
+{
+    if (!holder.held_ || !holder.connection_)
+        throw db::Error(QStringLiteral("La tabella %1 non è tenuta da nessuno").arg(holder.windowsFilePath()));
+    release();
+    folder_ = holder.folder_;
+    fileName_ = holder.fileName_;
+    connection_ = holder.connection_;
+    borrowed_ = true;
 }
 
 QString WorkTable::windowsFilePath() const
@@ -109,11 +170,34 @@ void WorkTable::createTable()
     const QString table = windowsFilePath();
     if (!folder_.isEmpty() && !QFileInfo(os::NativePath(folder_).path()).isDir())
         throw db::Error(QStringLiteral("La cartella %1 della tabella %2 non esiste").arg(folder_, fileName_));
-    if (exists())
-        throw db::Error(QStringLiteral("La tabella %1 esiste già").arg(table));
+    const QString create = createSql();
+    const bool giaTenuta = held_;
+    const bool nuova = !exists();
+    if (!hold())
+        throw db::Error(QStringLiteral("La tabella %1 è in uso da parte di un altro utente").arg(table));
+    const auto rilascia = qScopeGuard([&] {
+        if (!giaTenuta)
+            release();
+    });
+    close();
+    try {
+        replaceContents(create);
+    } catch (...) {
+        // A file this call created goes again; one that was there keeps
+        // what it had.
+        if (nuova) {
+            QFile::remove(nativeFilePath());
+            release();
+        }
+        throw;
+    }
+}
+
+QString WorkTable::createSql() const
+{
+    const QString table = windowsFilePath();
     if (defs_.empty())
         throw db::Error(QStringLiteral("La tabella %1 non ha campi").arg(table));
-
     QStringList columns;
     for (const db::FieldDef& def : defs_) {
         const QString type = declaredType(def);
@@ -132,16 +216,31 @@ void WorkTable::createTable()
     }
     if (!key.isEmpty())
         columns << QStringLiteral("PRIMARY KEY (%1)").arg(key.join(QStringLiteral(", ")));
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(tableNameOf(fileName_)), columns.join(QStringLiteral(", ")));
+}
 
-    const QString path = nativeFilePath();
+void WorkTable::replaceContents(const QString& create)
+{
+    const QString table = windowsFilePath();
+    // Under the hold: whatever the file held goes, and the new table takes
+    // its place in one transaction, so a failure leaves the file as it was.
+    QStringList drops;
+    {
+        Statement tables(db(),
+                         QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"
+                                        " AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"),
+                         table);
+        while (tables.step())
+            drops << QStringLiteral("DROP TABLE %1").arg(quoted(columnText(tables, 0)));
+    }
+    execute(db(), QStringLiteral("BEGIN"), table);
     try {
-        Connection connection = openConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, table);
-        execute(connection.get(), QStringLiteral("PRAGMA journal_mode=MEMORY"), table);
-        execute(connection.get(),
-                QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(tableNameOf(fileName_)), columns.join(QStringLiteral(", "))),
-                table);
-    } catch (const db::Error&) {
-        QFile::remove(path);
+        for (const QString& drop : drops)
+            execute(db(), drop, table);
+        execute(db(), create, table);
+        execute(db(), QStringLiteral("COMMIT"), table);
+    } catch (...) {
+        sqlite3_exec(db(), "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
 }
@@ -155,6 +254,13 @@ void WorkTable::deleteTable()
         throw db::Error(QStringLiteral("La tabella %1 non esiste").arg(table));
     const QString path = nativeFilePath();
     // Removed while locked, so that nobody opens it in between.
+    if (held_) {
+        const bool removed = QFile::remove(path);
+        release();
+        if (!removed)
+            throw db::Error(QStringLiteral("Impossibile cancellare la tabella %1").arg(table));
+        return;
+    }
     const Connection lock = openExclusive(path, table);
     if (!QFile::remove(path))
         throw db::Error(QStringLiteral("Impossibile cancellare la tabella %1").arg(table));
@@ -166,7 +272,7 @@ void WorkTable::emptyTable()
     if (!active())
         throw db::Error(QStringLiteral("La tabella %1 non è aperta").arg(windowsFilePath()));
     checkBrowseMode();
-    execute(db_, QStringLiteral("DELETE FROM %1").arg(quoted(tableName_)), windowsFilePath());
+    execute(db(), QStringLiteral("DELETE FROM %1").arg(quoted(tableName_)), windowsFilePath());
     readAgain();
 }
 
@@ -178,9 +284,9 @@ void WorkTable::appendRecords(const std::vector<db::Record>& records)
     if (records.empty())
         return;
     const int fields = fieldCount();
-    execute(db_, QStringLiteral("BEGIN"), table);
+    execute(db(), QStringLiteral("BEGIN"), table);
     try {
-        Statement insert(db_, insertSql(), table);
+        Statement insert(db(), insertSql(), table);
         // AutoInc numbers for null values, read from the file when first
         // needed and kept past every number given.
         std::vector<qlonglong> next(static_cast<size_t>(fields), 0);
@@ -203,9 +309,9 @@ void WorkTable::appendRecords(const std::vector<db::Record>& records)
             insert.step();
             insert.reset();
         }
-        execute(db_, QStringLiteral("COMMIT"), table);
+        execute(db(), QStringLiteral("COMMIT"), table);
     } catch (...) {
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_exec(db(), "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
     // The new rows may belong anywhere in the key order: reading again puts
@@ -215,9 +321,9 @@ void WorkTable::appendRecords(const std::vector<db::Record>& records)
 
 void WorkTable::readAgain()
 {
-    const auto release = qScopeGuard([this] {
+    const auto keep = qScopeGuard([this] {
         keepConnection_ = false;
-        if (!active())
+        if (!active() && !held_)
             closeConnection();
     });
     keepConnection_ = true;
@@ -227,16 +333,16 @@ void WorkTable::readAgain()
 void WorkTable::doOpen()
 {
     const QString table = windowsFilePath();
-    if (!db_) {
+    if (!connection_) {
         if (!exists())
             throw db::Error(QStringLiteral("La tabella %1 non esiste").arg(table));
-        db_ = openExclusive(nativeFilePath(), table).release();
+        connection_ = shared(openExclusive(nativeFilePath(), table));
     }
 
     // The file's own table: the one named after the file, else the only one.
     tableName_.clear();
     {
-        Statement tables(db_,
+        Statement tables(db(),
                          QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"
                                         " AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"),
                          table);
@@ -252,7 +358,7 @@ void WorkTable::doOpen()
     std::vector<db::FieldDef> defs;
     std::vector<std::pair<int, QString>> key; // position in the primary key, column
     {
-        Statement columns(db_, QStringLiteral("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?1) ORDER BY cid"),
+        Statement columns(db(), QStringLiteral("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?1) ORDER BY cid"),
                           table);
         bindValue(columns.handle(), 1, tableName_, db::FieldType::String);
         while (columns.step()) {
@@ -294,7 +400,7 @@ void WorkTable::doOpen()
         order << quoted(name);
     order << rowIdName_;
     selected << rowIdName_;
-    Statement cursor(db_,
+    Statement cursor(db(),
                      QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
                          .arg(selected.join(QStringLiteral(", ")), quoted(tableName_), order.join(QStringLiteral(", "))),
                      table);
@@ -332,7 +438,8 @@ bool WorkTable::doFetch(int count)
 void WorkTable::doClose()
 {
     finalizeCursor();
-    if (!keepConnection_)
+    // A holder keeps its lock; a reader lets go of the holder's connection.
+    if (!keepConnection_ && !held_ && !borrowed_)
         closeConnection();
 }
 
@@ -344,8 +451,8 @@ void WorkTable::finalizeCursor()
 
 void WorkTable::closeConnection()
 {
-    sqlite3_close(db_);
-    db_ = nullptr;
+    connection_.reset();
+    borrowed_ = false;
 }
 
 QString WorkTable::insertSql() const
@@ -370,7 +477,7 @@ qint64 WorkTable::rowIdOf(const db::Record& record) const
 qlonglong WorkTable::nextAutoInc(int fieldNo) const
 {
     const QString column = quoted(ownedFields()[static_cast<size_t>(fieldNo)]->fieldName());
-    Statement statement(db_, QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2").arg(column, quoted(tableName_)),
+    Statement statement(db(), QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2").arg(column, quoted(tableName_)),
                         windowsFilePath());
     statement.step();
     return sqlite3_column_int64(statement.handle(), 0);
@@ -381,7 +488,7 @@ void WorkTable::doPost(db::Record& record, const db::Record* oldRecord)
     const QString table = windowsFilePath();
     const int fields = fieldCount();
     if (!oldRecord) {
-        Statement insert(db_, insertSql(), table);
+        Statement insert(db(), insertSql(), table);
         std::vector<std::pair<size_t, qlonglong>> numbered;
         for (int i = 0; i < fields; ++i) {
             const auto at = static_cast<size_t>(i);
@@ -395,7 +502,7 @@ void WorkTable::doPost(db::Record& record, const db::Record* oldRecord)
         insert.step();
         for (const auto& [at, number] : numbered)
             record[at] = number;
-        const qint64 rowId = sqlite3_last_insert_rowid(db_);
+        const qint64 rowId = sqlite3_last_insert_rowid(db());
         record.resize(static_cast<size_t>(fields));
         record.push_back(qlonglong(rowId));
         written_.insert(rowId);
@@ -405,7 +512,7 @@ void WorkTable::doPost(db::Record& record, const db::Record* oldRecord)
     QStringList assignments;
     for (const auto& f : ownedFields())
         assignments << quoted(f->fieldName()) + QStringLiteral(" = ?%1").arg(f->fieldNo() + 1);
-    Statement update(db_,
+    Statement update(db(),
                      QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?%4 RETURNING %3")
                          .arg(quoted(tableName_), assignments.join(QStringLiteral(", ")), rowIdName_)
                          .arg(fields + 1),
@@ -426,10 +533,10 @@ void WorkTable::doPost(db::Record& record, const db::Record* oldRecord)
 void WorkTable::doDelete(const db::Record& record)
 {
     const QString table = windowsFilePath();
-    Statement remove(db_, QStringLiteral("DELETE FROM %1 WHERE %2 = ?1").arg(quoted(tableName_), rowIdName_), table);
+    Statement remove(db(), QStringLiteral("DELETE FROM %1 WHERE %2 = ?1").arg(quoted(tableName_), rowIdName_), table);
     sqlite3_bind_int64(remove.handle(), 1, rowIdOf(record));
     remove.step();
-    if (sqlite3_changes(db_) == 0)
+    if (sqlite3_changes(db()) == 0)
         throw db::Error(QStringLiteral("Il record non esiste più nella tabella %1").arg(table));
 }
 

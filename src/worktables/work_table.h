@@ -19,7 +19,11 @@ namespace worktables {
 //
 // Exclusive use: while the table is open, its file is locked exclusively,
 // so any other WorkTable on the same file (in this process or another)
-// fails to open with a db::Error. Closing releases the lock.
+// fails to open with a db::Error. Closing releases the lock, unless the
+// table holds its file (hold()): a holder keeps the lock across close and
+// open (a re-sort, a refresh) until release(), a new location or its end,
+// and can hand the file to a reader in the same process (readHeldBy()).
+// Nothing a holder does ever deletes or writes a file someone else holds.
 //
 // Structure: createTable() writes fieldDefs() and primaryIndex() into the
 // file; open() reads the structure back from the file, so the fields of an
@@ -48,10 +52,28 @@ public:
     const QString& primaryIndex() const { return primaryIndex_; }
 
     bool exists() const;
-    // Creates the file with fieldDefs() and primaryIndex(); the folder must
-    // exist. Throws db::Error when the file exists or cannot be written.
+
+    // Takes the file for this table alone, creating it empty when it is
+    // missing (the folder must exist): true when held, false when someone
+    // else holds it (then nothing is touched). Throws db::Error for any
+    // other failure. An open table already holds its file.
+    bool hold();
+    bool held() const { return held_; }
+    // Closes the table when open and lets the file go.
+    void release();
+    // Reads the file `holder` holds, through the holder's own connection:
+    // the way a holder hands its table to a reader in the same process.
+    // The reader may open and read while the holder keeps its hold.
+    void readHeldBy(const WorkTable& holder);
+
+    // Makes the table from fieldDefs() and primaryIndex(): a file that
+    // exists and is free is replaced in place, never deleted. Under a hold
+    // the hold is kept (so create, fill and open happen under one hold);
+    // otherwise the file is held just for the creation. Throws db::Error
+    // when the folder is missing or another user holds the file.
     void createTable();
-    // Deletes the file; throws db::Error when it is open here or elsewhere.
+    // Deletes the file (a holder lets it go with it); throws db::Error when
+    // it is open here or held elsewhere.
     void deleteTable();
     // Deletes every row of an open table; it stays open and empty.
     void emptyTable();
@@ -88,9 +110,15 @@ private:
     QString fileName_;
     std::vector<db::FieldDef> defs_;
     QString primaryIndex_;
-    sqlite3* db_ = nullptr;
+    QString createSql() const; // the CREATE TABLE of fieldDefs(); throws for a bad structure
+    void replaceContents(const QString& create);
+    sqlite3* db() const { return connection_.get(); }
+
+    std::shared_ptr<sqlite3> connection_; // the file's lock lives as long as it
     sqlite3_stmt* cursor_ = nullptr;
     bool keepConnection_ = false;
+    bool held_ = false;     // hold() taken: the lock outlives close()
+    bool borrowed_ = false; // connection_ is a holder's, handed to this reader
     QString tableName_;          // the table inside the open file
     QString rowIdName_;          // a name of the row identity no field hides
     std::vector<db::FieldType> types_;

@@ -57,6 +57,8 @@ TEST_F(ReservationTest, MissingTableIsCreatedWithItsFolder)
     EXPECT_EQ(query::PrenotaTabella(tabella, kCartella, QStringLiteral("GRAFTMP.DB")), query::EsitoPrenotazione::NonEsiste);
     EXPECT_EQ(tabella.fileName(), QStringLiteral("GRAFTMP.DB"));
     EXPECT_EQ(query::TestoEsito(query::EsitoPrenotazione::NonEsiste), QStringLiteral("Non Esiste"));
+    EXPECT_TRUE(tabella.held()) << "the name is this table's until released";
+    tabella.release();
 
     creaGrafico(QStringLiteral("GRAFTMP.DB"), 2);
     EXPECT_TRUE(QFileInfo::exists(host.driveC() + QStringLiteral("LAVORO/QUERY/RISPTMP/GRAFTMP/GRAFTMP.DB")));
@@ -86,6 +88,8 @@ TEST_F(ReservationTest, HeldTableIsLeftAloneForTheNextFreeName)
     EXPECT_EQ(query::TestoEsito(query::EsitoPrenotazione::EsisteOccupata), QStringLiteral("Esiste Occupata"));
     EXPECT_EQ(tabella.fileName(), QStringLiteral("GRAFT01.DB"));
     EXPECT_FALSE(tabella.active());
+    EXPECT_TRUE(tabella.held());
+    tabella.release();
 
     // GRAFT01.DB now exists and is free: the next reservation empties it.
     creaGrafico(QStringLiteral("GRAFT01.DB"), 2);

@@ -233,11 +233,28 @@ TEST_F(WorkTableTest, AnOpenTableIsForItsHolderAlone)
     }
 }
 
-TEST_F(WorkTableTest, CreateRefusesAnExistingFileOrAMissingFolder)
+TEST_F(WorkTableTest, CreateReplacesAFreeFileAndRefusesAHeldOneOrAMissingFolder)
 {
     WorkTable table;
     create(table, QStringLiteral("GRAFTMP.DB"), {{QStringLiteral("Valore"), FieldType::Float}});
-    EXPECT_THROW(table.createTable(), db::Error);
+    table.open();
+    table.appendRecords({{1.5}});
+    table.close();
+    // A free file left from an earlier run is made again, empty.
+    table.fieldDefs() = {{QStringLiteral("Descrizione1"), FieldType::String, 20}};
+    table.createTable();
+    table.open();
+    EXPECT_EQ(table.fieldCount(), 1);
+    EXPECT_EQ(table.field(0)->fieldName(), QStringLiteral("Descrizione1"));
+    EXPECT_TRUE(table.isEmpty());
+    // Open here (or elsewhere), it is never touched.
+    WorkTable other;
+    other.setLocation(folder_, QStringLiteral("GRAFTMP.DB"));
+    other.fieldDefs() = {{QStringLiteral("Valore"), FieldType::Float}};
+    EXPECT_THROW(other.createTable(), db::Error);
+    EXPECT_EQ(table.field(0)->fieldName(), QStringLiteral("Descrizione1"));
+    table.close();
+    table.fieldDefs() = {{QStringLiteral("Valore"), FieldType::Float}};
 
     table.setLocation(folder_ + QStringLiteral("/manca"), QStringLiteral("GRAFTMP.DB"));
     EXPECT_THROW(table.createTable(), db::Error);
