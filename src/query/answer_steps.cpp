@@ -1,14 +1,11 @@
 #include "query/answer_steps.h"
 
 #include "db/error.h"
-#include "db/value_compare.h"
 #include "query/work_table_reservation.h"
 #include "worktables/work_table.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 namespace query {
 
@@ -32,35 +29,6 @@ QString nomeLibero(const QString& nome, const std::vector<db::FieldDef>& definiz
     return candidato;
 }
 
-// The rows in the order the running sum reads them: by the fields of the
-// order list, or as they came when the list names an unknown field.
-std::vector<int> ordineRighe(db::DataSet& sorgente, const QString& elenco, bool& nonValido)
-{
-    std::vector<int> righe(static_cast<size_t>(sorgente.recordCount()));
-    std::iota(righe.begin(), righe.end(), 0);
-    if (elenco.isEmpty())
-        return righe;
-    std::vector<db::Field*> chiavi;
-    for (const QString& nome : elenco.split(QRegularExpression(QStringLiteral("[,;]")), Qt::SkipEmptyParts)) {
-        db::Field* campo = sorgente.findField(nome);
-        if (!campo) {
-            nonValido = true;
-            return righe;
-        }
-        chiavi.push_back(campo);
-    }
-    std::stable_sort(righe.begin(), righe.end(), [&](int a, int b) {
-        for (const db::Field* chiave : chiavi) {
-            const int c = db::compareValues(sorgente.valueAt(a, chiave->fieldNo()), sorgente.valueAt(b, chiave->fieldNo()),
-                                            chiave->dataType(), Qt::CaseInsensitive);
-            if (c != 0)
-                return c < 0;
-        }
-        return false;
-    });
-    return righe;
-}
-
 bool nullo(const QVariant& valore)
 {
     return !valore.isValid() || valore.isNull();
@@ -71,16 +39,16 @@ bool nullo(const QVariant& valore)
 FormulaColonna LeggiFormulaColonna(const QString& formula, const QString& funzione)
 {
     FormulaColonna colonna;
-    const QString maiuscola = formula.toUpper();
-    const int as = maiuscola.indexOf(QLatin1String("AS "));
+    // Positions in the text as typed: upper-casing may change its length.
+    const int as = formula.indexOf(QLatin1String("AS "), 0, Qt::CaseInsensitive);
     if (as < 0) {
         colonna.nome = QStringLiteral("XXXXXX");
     } else {
         const int inizio = as + 3;
-        const int fine = maiuscola.indexOf(QLatin1Char(')'), inizio);
-        colonna.nome = senzaSpazi(maiuscola.mid(inizio, fine < 0 ? -1 : fine - inizio));
+        const int fine = formula.indexOf(QLatin1Char(')'), inizio);
+        colonna.nome = senzaSpazi(formula.mid(inizio, fine < 0 ? -1 : fine - inizio).toUpper());
     }
-    const int posizione = maiuscola.indexOf(funzione.toUpper());
+    const int posizione = formula.indexOf(funzione, 0, Qt::CaseInsensitive);
     const int apre = posizione < 0 ? -1 : formula.indexOf(QLatin1Char('('), posizione);
     const int chiude = apre < 0 ? -1 : formula.indexOf(QLatin1Char(')'), apre);
     if (apre >= 0 && chiude > apre) {
@@ -109,8 +77,8 @@ QString NomeTabellaPasso(PassoRisposta passo)
     return passo == PassoRisposta::SommaProgressiva ? QStringLiteral("SUMPROG.DB") : QStringLiteral("INTERO.DB");
 }
 
-EsitoPasso EseguiPasso(PassoRisposta passo, db::DataSet& sorgente, const QStringList& formule,
-                       const QString& directoryLavoro, worktables::WorkTable& tabella)
+void EseguiPasso(PassoRisposta passo, db::DataSet& sorgente, const QStringList& formule,
+                 const QString& directoryLavoro, worktables::WorkTable& tabella)
 {
     const QString funzione = passo == PassoRisposta::SommaProgressiva ? QStringLiteral("SOMMAPROG")
                                                                       : QStringLiteral("INTEROKVX");
@@ -123,25 +91,21 @@ EsitoPasso EseguiPasso(PassoRisposta passo, db::DataSet& sorgente, const QString
     }
 
     std::vector<int> campiFormula;
-    QString elencoOrdine;
     for (const QString& formula : formule) {
         const FormulaColonna colonna = LeggiFormulaColonna(formula, funzione);
         const db::Field* campo = sorgente.findField(colonna.campo);
         if (!campo)
-            throw db::Error(QStringLiteral("Campo %1 non presente nella risposta").arg(colonna.campo));
+            throw FormulaNonValida(QStringLiteral("Campo %1 non presente nella risposta").arg(colonna.campo));
         campiFormula.push_back(campo->fieldNo());
         definizioni.push_back({nomeLibero(colonna.nome, definizioni), db::FieldType::Float, 0});
-        if (passo == PassoRisposta::SommaProgressiva)
-            elencoOrdine = colonna.ordine;
     }
 
-    EsitoPasso esito;
-    const std::vector<int> righe = ordineRighe(sorgente, elencoOrdine, esito.ordineNonValido);
-
+    // The rows in the answer's order: a running sum's order list is the
+    // answer's ORDER BY (the generator's ordineSommaProg).
     std::vector<double> totali(campiFormula.size(), 0.0);
     std::vector<db::Record> copia;
-    copia.reserve(righe.size());
-    for (const int riga : righe) {
+    copia.reserve(static_cast<size_t>(sorgente.recordCount()));
+    for (int riga = 0; riga < sorgente.recordCount(); ++riga) {
         db::Record record;
         record.reserve(definizioni.size());
         for (int numero = 0; numero < sorgente.fieldCount(); ++numero)
@@ -163,7 +127,6 @@ EsitoPasso EseguiPasso(PassoRisposta passo, db::DataSet& sorgente, const QString
     RicreaTabella(tabella, CartellaPasso(passo, directoryLavoro), NomeTabellaPasso(passo));
     tabella.appendRecords(copia);
     tabella.first();
-    return esito;
 }
 
 } // namespace query

@@ -1,6 +1,7 @@
 #include "query/condition_text.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace query {
 
@@ -21,7 +22,18 @@ QChar at1(const QString& s, int p)
 
 bool EstraiFormula(const QString& condizione, QString& formula)
 {
-    const int calc = condizione.toUpper().indexOf(QLatin1String("CALC"));
+    // CALC as a word of its own (a value to look for such as "calcio" is
+    // no formula), found in the text as typed: a letter that grows when
+    // upper-cased (ß) must not shift the formula.
+    int calc = -1;
+    for (int da = 0; (da = condizione.indexOf(QLatin1String("CALC"), da, Qt::CaseInsensitive)) >= 0; ++da) {
+        const bool primaLibera = da == 0 || !carattereNome(condizione.at(da - 1));
+        const bool dopoLibera = da + 4 >= condizione.size() || !carattereNome(condizione.at(da + 4));
+        if (primaLibera && dopoLibera) {
+            calc = da;
+            break;
+        }
+    }
     if (calc < 0)
         return false;
     const QString resto = condizione.mid(calc + 4, 255);
@@ -43,8 +55,10 @@ QString ConvertiDate(const QString& condizione)
     const QChar apice = QLatin1Char('\'');
     const QChar barra = QLatin1Char('/');
     int i = 1;
+    // Room for the shortest date: the opening quote two before the "/", the
+    // closing one five after ('1/2/03'), also at the very end of the text.
     while (i <= s.size()) {
-        if (s.at(i - 1) != barra || !(3 < i && i < s.size() - 6)) {
+        if (s.at(i - 1) != barra || !(i >= 3 && i + 5 <= s.size())) {
             ++i;
             continue;
         }
@@ -70,6 +84,15 @@ QString ConvertiDate(const QString& condizione)
             continue;
         }
         const QStringList parti = s.mid(apertura, chiusura - apertura - 1).split(barra);
+        // Only a day, a month and a year: any other quoted text with slashes
+        // stays as typed.
+        const bool data = parti.size() == 3 && std::all_of(parti.begin(), parti.end(), [](const QString& p) {
+            return !p.isEmpty() && std::all_of(p.begin(), p.end(), [](QChar c) { return c.isDigit(); });
+        });
+        if (!data) {
+            ++i;
+            continue;
+        }
         s.replace(apertura, chiusura - apertura - 1, parti.at(1) + barra + parti.at(0) + barra + parti.at(2));
         i = chiusura + 1;
     }
@@ -113,9 +136,9 @@ QString PrefissaCampo(const QString& condizione, const QString& nome)
     return risultato;
 }
 
-QString SostituisciSet(const QString& formula, const QString& tabellaPrincipale)
+QString SostituisciSet(const QString& formula)
 {
-    const QString sostituto = QStringLiteral("(\"%1\".\"Set\")").arg(tabellaPrincipale);
+    const QString sostituto = QStringLiteral("(XX.\"Set\")");
     QString risultato = formula;
     int da = 0;
     int trovato;

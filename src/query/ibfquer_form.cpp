@@ -116,15 +116,18 @@ void TIBFQuerForm::chiudiTabelleCalcolate()
     // Our own tables of the last run are released first, so that they are
     // found free (and reused) by this one.
     if (sommaProg_)
-        sommaProg_->close();
+        sommaProg_->release();
     if (intero_)
-        intero_->close();
+        intero_->release();
 }
 
 bool TIBFQuerForm::EseguiInterrogazione(TTabIntTmp& tabella, const QString& tabellaPrincipale, db::Query& risposta,
                                         bool affiancata)
 {
     bool riuscita = false;
+    Ordinata = false;
+    messaggioMostrato_ = false;
+    formuleTralasciate_ = false;
     try {
         PosizioneConservata posizione(tabella);
         const std::vector<RigaDefinizione> righe = leggiRighe(tabella);
@@ -163,6 +166,10 @@ bool TIBFQuerForm::EseguiInterrogazione(TTabIntTmp& tabella, const QString& tabe
                         riuscita = false;
                     }
                 }
+                if (riuscita && formuleTralasciate_ && !ModoClipboard)
+                    ui::messageBox(QStringLiteral("Le colonne SOMMAPROG e INTEROKVX non si calcolano nelle query "
+                                                  "affiancate: la risposta le tralascia."),
+                                   ui::MessageKind::Information);
             }
         }
         if (riuscita && ModoClipboard) {
@@ -172,7 +179,7 @@ bool TIBFQuerForm::EseguiInterrogazione(TTabIntTmp& tabella, const QString& tabe
     } catch (const std::exception&) {
         riuscita = false;
     }
-    if (!riuscita)
+    if (!riuscita && !messaggioMostrato_)
         ui::messageBox(kMessaggioSintassi, ui::MessageKind::Plain);
     return riuscita;
 }
@@ -199,13 +206,32 @@ bool TIBFQuerForm::interroga(const std::vector<RigaDefinizione>& definizione, in
 
     const SelectGenerata generata = GeneraSelect(
         righe, tabellaPrincipale, [&](const QString& nome) { return tipoCampo(definizione, nome); });
-    risposta.setSql(generata.sql);
+    const bool calcolate = !generata.formuleSommaProg.isEmpty() || !generata.formuleIntero.isEmpty();
+    if (!conColonneCalcolate) {
+        formuleTralasciate_ = formuleTralasciate_ || calcolate;
+        risposta.setSql(generata.sql);
+    } else {
+        // A running sum reads the rows in its order list's order.
+        risposta.setSql(generata.sql + generata.ordineSommaProg);
+    }
     if (ModoClipboard)
         return true;
     try {
         risposta.open();
     } catch (const std::exception&) {
-        return false;
+        if (!conColonneCalcolate || generata.ordineSommaProg.isEmpty())
+            return false;
+        // The order list names what the tables do not have: said, and the
+        // rows are summed in the answer's own order.
+        try {
+            risposta.close();
+            risposta.setSql(generata.sql);
+            risposta.open();
+        } catch (const std::exception&) {
+            return false;
+        }
+        ui::messageBox(QStringLiteral("Errore impostazioni campi ordinamento! Verificare e correggere"),
+                       ui::MessageKind::Plain);
     }
     if (!conColonneCalcolate)
         return true;
@@ -219,12 +245,8 @@ bool TIBFQuerForm::colonneCalcolate(db::Query& risposta, const SelectGenerata& g
         if (!generata.formuleSommaProg.isEmpty()) {
             if (!sommaProg_)
                 sommaProg_ = std::make_unique<worktables::WorkTable>();
-            const EsitoPasso esito = EseguiPasso(PassoRisposta::SommaProgressiva, *sorgente,
-                                                 generata.formuleSommaProg, directoryLavoro_, *sommaProg_);
-            if (esito.ordineNonValido) {
-                ui::messageBox(QStringLiteral("Errore impostazioni campi ordinamento! Verificare e correggere"),
-                               ui::MessageKind::Plain);
-            }
+            EseguiPasso(PassoRisposta::SommaProgressiva, *sorgente, generata.formuleSommaProg, directoryLavoro_,
+                        *sommaProg_);
             sorgente = sommaProg_.get();
         }
         if (!generata.formuleIntero.isEmpty()) {
@@ -232,11 +254,20 @@ bool TIBFQuerForm::colonneCalcolate(db::Query& risposta, const SelectGenerata& g
                 intero_ = std::make_unique<worktables::WorkTable>();
             EseguiPasso(PassoRisposta::ParteIntera, *sorgente, generata.formuleIntero, directoryLavoro_, *intero_);
             if (sorgente == sommaProg_.get())
-                sommaProg_->close();
+                sommaProg_->release();
             sorgente = intero_.get();
         }
-    } catch (const std::exception&) {
+    } catch (const FormulaNonValida&) {
         chiudiTabelleCalcolate();
+        return false;
+    } catch (const std::exception& errore) {
+        // Not a bad formula: the work table could not be written (a working
+        // folder that cannot be made, a full disk). Said as it is.
+        chiudiTabelleCalcolate();
+        ui::messageBox(QStringLiteral("Impossibile calcolare le colonne SOMMAPROG e INTEROKVX: ")
+                           + QString::fromUtf8(errore.what()),
+                       ui::MessageKind::Error);
+        messaggioMostrato_ = true;
         return false;
     }
     rispostaMostrata_ = sorgente;

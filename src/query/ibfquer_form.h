@@ -33,6 +33,8 @@ public:
     // doubled, in the memo.
     bool ModoClipboard = false;
     CodiciColonna Codici;
+    // The answer carries the user's sort (Ord./Tot.); every new run clears it.
+    bool Ordinata = false;
 
     // Writes the answer's SQL and opens it; a side-by-side definition is
     // run part by part and answered with the parts joined by UNION. Shows
@@ -74,6 +76,8 @@ private:
     QString ditta_;
     QString directoryBin_;
     db::DataSet* rispostaMostrata_ = nullptr;
+    bool messaggioMostrato_ = false;  // a failure told with its own message
+    bool formuleTralasciate_ = false; // a side-by-side part had computed columns
     std::unique_ptr<worktables::WorkTable> sommaProg_;
     std::unique_ptr<worktables::WorkTable> intero_;
 };

@@ -1,8 +1,11 @@
 #include "query/sql_generator.h"
 
 #include "db/sql_text.h"
+#include "query/answer_steps.h"
 #include "query/condition_text.h"
 #include "query/query_tables.h"
+
+#include <QRegularExpression>
 
 namespace query {
 
@@ -34,10 +37,28 @@ struct ListaSelect {
     QStringList righe;
     bool raggruppa = false;
     int colonne = 0;
+    // What a GROUP BY names, in row order: the shown fields and the EXTRACT
+    // expressions without an aggregate, every column that is not one.
+    QStringList gruppo;
 };
 
-ListaSelect costruisciSelect(const std::vector<RigaDefinizione>& righe, const QString& tabellaPrincipale,
-                             SelectGenerata& generata)
+// The ORDER BY lines of a running sum's order list: each field as the
+// SELECT names it (a bare name with the main table's alias).
+QStringList ordineDi(const QString& elenco)
+{
+    QStringList campi;
+    for (QString nome : elenco.split(QRegularExpression(QStringLiteral("[,;]")), Qt::SkipEmptyParts)) {
+        nome = nome.trimmed();
+        // Written with its table's letter or alias (A.DATA, XX.DATA), a
+        // field is named as written.
+        campi << (nome.contains(QLatin1Char('.')) ? nome : riferimentoCampo(nome));
+    }
+    if (campi.isEmpty())
+        return {};
+    return {QStringLiteral("ORDER BY"), campi.join(QStringLiteral(", "))};
+}
+
+ListaSelect costruisciSelect(const std::vector<RigaDefinizione>& righe, SelectGenerata& generata)
 {
     ListaSelect lista;
     QString sospeso;
@@ -50,6 +71,7 @@ ListaSelect costruisciSelect(const std::vector<RigaDefinizione>& righe, const QS
         if (CampoInRisposta(riga.mostra)) {
             ++lista.colonne;
             aggiungi(riferimentoCampo(riga.nome));
+            lista.gruppo << riferimentoCampo(riga.nome);
         }
         QString formula;
         bool conFormula = EstraiFormula(riga.condizione, formula);
@@ -57,6 +79,7 @@ ListaSelect costruisciSelect(const std::vector<RigaDefinizione>& righe, const QS
             const QString maiuscola = formula.toUpper();
             if (maiuscola.contains(QLatin1String("SOMMAPROG"))) {
                 generata.formuleSommaProg << formula;
+                generata.ordineSommaProg = ordineDi(LeggiFormulaColonna(formula, QStringLiteral("SOMMAPROG")).ordine);
                 conFormula = false;
             } else if (maiuscola.contains(QLatin1String("INTEROKVX"))) {
                 generata.formuleIntero << formula;
@@ -69,12 +92,14 @@ ListaSelect costruisciSelect(const std::vector<RigaDefinizione>& righe, const QS
         } else if (riga.condizione.toUpper().contains(QLatin1String("EXTRACT"))) {
             voce = riga.condizione.toUpper();
             ++lista.colonne;
+            if (!richiedeRaggruppamento(voce))
+                lista.gruppo << voce;
         } else {
             continue;
         }
         if (richiedeRaggruppamento(voce))
             lista.raggruppa = true;
-        aggiungi(SostituisciSet(voce, tabellaPrincipale));
+        aggiungi(SostituisciSet(voce));
     }
     lista.righe << sospeso;
     return lista;
@@ -156,7 +181,7 @@ SelectGenerata GeneraSelect(const std::vector<RigaDefinizione>& righe, const QSt
                             const TipoCampoFn& tipoCampo)
 {
     SelectGenerata generata;
-    const ListaSelect select = costruisciSelect(righe, tabellaPrincipale, generata);
+    const ListaSelect select = costruisciSelect(righe, generata);
     generata.sql << QStringLiteral("SELECT") << select.righe;
     generata.sql << QStringLiteral("FROM ") << costruisciFrom(righe, tabellaPrincipale);
 
@@ -164,12 +189,8 @@ SelectGenerata GeneraSelect(const std::vector<RigaDefinizione>& righe, const QSt
     if (!where.isEmpty())
         generata.sql << QStringLiteral("WHERE") << where;
 
-    if (select.raggruppa && select.colonne > 0) {
-        QStringList campi;
-        for (const RigaDefinizione& riga : righe) {
-            if (CampoInRisposta(riga.mostra))
-                campi << riferimentoCampo(riga.nome);
-        }
+    if (select.raggruppa && !select.gruppo.isEmpty()) {
+        const QStringList& campi = select.gruppo;
         generata.sql << QStringLiteral("GROUP BY");
         for (int i = 0; i < campi.size(); ++i)
             generata.sql << campi[i] + (i + 1 < campi.size() ? QStringLiteral(",") : QString());

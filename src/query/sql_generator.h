@@ -28,6 +28,11 @@ struct SelectGenerata {
     // after the answer is open.
     QStringList formuleSommaProg;
     QStringList formuleIntero;
+    // The order a running sum reads the rows in (its formula's order list,
+    // the last one given), as ORDER BY lines to add to sql: the answer then
+    // comes in that order, whether the fields are shown or not. Empty when
+    // no order list is given.
+    QStringList ordineSommaProg;
 };
 
 // The SELECT of the given rows (a whole definition, or one side-by-side

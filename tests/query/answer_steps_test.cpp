@@ -4,6 +4,7 @@
 
 #include "worktables/work_table.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 TEST_F(QueryTest, RunningSumFollowsTheOrderListIntoItsWorkTable)
@@ -11,7 +12,8 @@ TEST_F(QueryTest, RunningSumFollowsTheOrderListIntoItsWorkTable)
     mostraSolo({"ID", "DATA", "ENTRATA"});
     condizione(QStringLiteral("USCITA"), QStringLiteral("(CALC (SOMMAPROG(ENTRATA, DATA)) AS PROG)"));
     ASSERT_TRUE(esegui());
-    EXPECT_EQ(risposta.sql(), QStringList({"SELECT", "XX.ID,", "XX.DATA,", "XX.ENTRATA", "FROM ", "\"VRUNPNOTA\" XX "}));
+    EXPECT_EQ(risposta.sql(), QStringList({"SELECT", "XX.ID,", "XX.DATA,", "XX.ENTRATA", "FROM ", "\"VRUNPNOTA\" XX ",
+                                           "ORDER BY", "XX.DATA"}));
 
     db::DataSet* mostrata = generatore->RispostaMostrata();
     ASSERT_NE(mostrata, &risposta);
@@ -51,11 +53,25 @@ TEST_F(QueryTest, BothStepsExtendTheSameRows)
     EXPECT_EQ(colonna(*mostrata, QStringLiteral("ENTRATA_1")), QStringList({"100", "50", "200", "-2", "10"}));
 }
 
+TEST_F(QueryTest, RunningSumOrdersOnFieldsNotShownOrLettered)
+{
+    mostraSolo({"ID", "ENTRATA"});
+    // CONTO is not shown: BANCA (3, 5) before CASSA (1, 2, 4), each by ID.
+    for (const char* ordine : {"CONTO, ID", "XX.CONTO;XX.ID"}) {
+        condizione(QStringLiteral("USCITA"), QStringLiteral("(CALC (SOMMAPROG(ENTRATA, %1)) AS PROG)").arg(QLatin1String(ordine)));
+        ASSERT_TRUE(esegui()) << ordine;
+        db::DataSet* mostrata = generatore->RispostaMostrata();
+        EXPECT_EQ(colonna(*mostrata, QStringLiteral("ID")), QStringList({"3", "5", "1", "2", "4"})) << ordine;
+        EXPECT_EQ(colonna(*mostrata, QStringLiteral("PROG")), QStringList({"200,25", "210,25", "310,25", "360,75", "358"}))
+            << ordine;
+    }
+}
+
 TEST_F(QueryTest, RunningSumFailures)
 {
     mostraSolo({"ID", "ENTRATA"});
-    // An order field the answer lacks: said, then the answer's own order.
-    condizione(QStringLiteral("USCITA"), QStringLiteral("(CALC (SOMMAPROG(ENTRATA, CONTO)) AS PROG)"));
+    // An order field no table has: said, then the answer's own order.
+    condizione(QStringLiteral("USCITA"), QStringLiteral("(CALC (SOMMAPROG(ENTRATA, NESSUNO)) AS PROG)"));
     script.expectMessage(QStringLiteral("Errore impostazioni campi ordinamento! Verificare e correggere"),
                          ui::MessageKind::Plain);
     ASSERT_TRUE(esegui());
@@ -66,6 +82,32 @@ TEST_F(QueryTest, RunningSumFailures)
     condizione(QStringLiteral("USCITA"), QStringLiteral("(CALC (SOMMAPROG(USCITA)) AS PROG)"));
     script.expectMessage(QStringLiteral("Si prega di verificare la sintassi delle condizioni o dei collegamenti"));
     EXPECT_FALSE(esegui());
+
+    // A working folder that cannot be made is no syntax error: said as it is.
+    host.writeFile(QDir(host.path()).relativeFilePath(host.driveC() + QStringLiteral("GUASTO")), "un file, non una cartella");
+    directoryLavoro = QStringLiteral("C:\\GUASTO\\");
+    generatore = std::make_unique<query::TIBFQuerForm>(nullptr, &database, &tabella, &principale, QString(),
+                                                       directoryLavoro, 0, QStringLiteral("DITTA"), host.path());
+    condizione(QStringLiteral("USCITA"), QStringLiteral("(CALC (SOMMAPROG(ENTRATA)) AS PROG)"));
+    script.expectMessageContaining(QStringLiteral("Impossibile calcolare le colonne SOMMAPROG e INTEROKVX: "),
+                                   ui::MessageKind::Error);
+    EXPECT_FALSE(esegui());
+    EXPECT_EQ(script.pending(), 0);
+}
+
+TEST_F(QueryTest, SideBySidePartsSayTheyLeaveComputedColumnsOut)
+{
+    mostraSolo({"ID", "ENTRATA"});
+    condizione(QStringLiteral("USCITA"), QStringLiteral("(CALC (SOMMAPROG(ENTRATA)) AS PROG)"));
+    {
+        query::TTabIntTmp::Scrittura scrittura(tabella);
+        aggiungi(QStringLiteral("QUERY BLOCCATA"), query::FineParte);
+    }
+    script.expectMessage(QStringLiteral("Le colonne SOMMAPROG e INTEROKVX non si calcolano nelle query affiancate: "
+                                        "la risposta le tralascia."),
+                         ui::MessageKind::Information);
+    ASSERT_TRUE(esegui(true));
+    EXPECT_EQ(generatore->RispostaMostrata(), &risposta);
     EXPECT_EQ(script.pending(), 0);
 }
 

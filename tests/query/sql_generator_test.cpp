@@ -1,5 +1,7 @@
 // The SELECT text the generator writes for a query definition, and what the
 // archive answers to it.
+#include "query/answer_steps.h"
+#include "query/condition_text.h"
 #include "query_fixture.h"
 
 #include <QApplication>
@@ -203,6 +205,70 @@ TEST(SqlGenerator, SetColumnIsNamedWithItsTable)
         {2, QStringLiteral("Set"), query::CampoNascosto, QStringLiteral("(Calc (Max(set)) as M)")},
     };
     const query::SelectGenerata generata = query::GeneraSelect(righe, QStringLiteral("T"), nullptr);
-    EXPECT_EQ(generata.sql, QStringList({"SELECT", "XX.CONTO,", " (Max(\"T\".\"Set\")) as M", "FROM ", "\"T\" XX ",
+    EXPECT_EQ(generata.sql, QStringList({"SELECT", "XX.CONTO,", " (Max(XX.\"Set\")) as M", "FROM ", "\"T\" XX ",
                                          "GROUP BY", "XX.CONTO"}));
+}
+
+// "(Set)" on an archive: the column of the main table, by its alias.
+TEST_F(QueryTest, SetColumnAnswersOnTheArchive)
+{
+    {
+        auto archive = host.archive();
+        archive.execute(QStringLiteral("CREATE TABLE LISTINI (CODICE VARCHAR(10), \"Set\" INTEGER)"));
+        archive.execute(QStringLiteral("INSERT INTO LISTINI VALUES ('A', 3)"));
+        archive.execute(QStringLiteral("INSERT INTO LISTINI VALUES ('A', 8)"));
+        archive.execute(QStringLiteral("INSERT INTO LISTINI VALUES ('B', 5)"));
+    }
+    transaction.commit();
+    apriTabellaPrincipale(QStringLiteral("LISTINI"));
+    mostraSolo({"CODICE"});
+    condizione(QStringLiteral("Set"), QStringLiteral("(Calc (Max(Set)) as M)"));
+    ASSERT_TRUE(esegui());
+    EXPECT_EQ(righeTesto(risposta), QStringList({"A|8", "B|5"}));
+}
+
+// An EXTRACT column beside an aggregate is grouped like a field.
+TEST_F(QueryTest, ExtractWithASumIsGrouped)
+{
+    mostraSolo({"CONTO"});
+    condizione(QStringLiteral("DATA"), QStringLiteral("extract(month from data)"));
+    condizione(QStringLiteral("ENTRATA"), QStringLiteral("(CALC (SUM(ENTRATA)) AS TOTALE)"));
+    ASSERT_TRUE(esegui());
+    EXPECT_EQ(risposta.sql().mid(risposta.sql().indexOf(QStringLiteral("GROUP BY"))),
+              QStringList({"GROUP BY", "XX.CONTO,", "EXTRACT(MONTH FROM DATA)"}));
+    EXPECT_EQ(righeTesto(risposta), QStringList({"BANCA|1|10", "BANCA|2|200,25", "CASSA|1|100", "CASSA|2|50,5",
+                                                 "CASSA|3|-2,75"}));
+}
+
+TEST(ConditionText, FormulasAndDates)
+{
+    struct Formula {
+        const char* condizione;
+        bool formula;
+        const char* testo;
+    };
+    const Formula formule[] = {
+        {"(CALC (SUM(ENTRATA)) AS T)", true, " (SUM(ENTRATA)) AS T"},
+        {"(Calc(Sum(ENTRATA)) as T)", true, "(Sum(ENTRATA)) as T"},
+        {"calcio", false, ""},               // a value to look for, not a formula
+        {"(strasse Calc (1))", true, " (1)"}, // ß-free control: position as typed
+        {"(straße CALC (2))", true, " (2)"},  // ß grows when upper-cased
+    };
+    for (const Formula& f : formule) {
+        QString testo;
+        EXPECT_EQ(query::EstraiFormula(QString::fromUtf8(f.condizione), testo), f.formula) << f.condizione;
+        EXPECT_EQ(testo, QString::fromUtf8(f.testo)) << f.condizione;
+    }
+    EXPECT_EQ(query::LeggiFormulaColonna(QStringLiteral(" (SOMMAPROG(straße, data)) AS totale)"), QStringLiteral("SOMMAPROG")).campo,
+              QStringLiteral("straße"));
+
+    const std::pair<const char*, const char*> date[] = {
+        {"(D>='01/02/2003')", "(D>='02/01/2003')"},
+        {"(D>='1/2/03')", "(D>='2/1/03')"},            // a short date at the very end
+        {"(D IN ('1/2/3/45'))", "(D IN ('1/2/3/45'))"}, // not a date: kept whole
+        {"(X = 'a/b/cd')", "(X = 'a/b/cd')"},
+        {"(D between '1/2/24' and '20/02/2024')", "(D between '2/1/24' and '02/20/2024')"},
+    };
+    for (const auto& [prima, dopo] : date)
+        EXPECT_EQ(query::ConvertiDate(QLatin1String(prima)), QLatin1String(dopo)) << prima;
 }
