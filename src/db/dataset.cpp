@@ -453,8 +453,9 @@ QVariant DataSet::valueAt(int row, int fieldNo) const
 {
     if (row < 0 || row >= recordCount() || fieldNo < 0)
         return QVariant();
-    const Record& record = (row == current_ && isEditing(state_)) ? editBuffer_ : recordAt(row);
-    return fieldNo < static_cast<int>(record.size()) ? record[static_cast<size_t>(fieldNo)] : QVariant();
+    if (row == current_ && isEditing(state_))
+        return fieldNo < static_cast<int>(editBuffer_.size()) ? editBuffer_[static_cast<size_t>(fieldNo)] : QVariant();
+    return records_.value(rawIndex(row), static_cast<size_t>(fieldNo));
 }
 
 // --- editing -----------------------------------------------------------------
@@ -557,7 +558,7 @@ void DataSet::post()
         return;
     }
     const int row = inserting ? insertRow_ : current_;
-    recordAt(row) = std::move(editBuffer_);
+    records_.replace(rawIndex(row), editBuffer_);
     editBuffer_.clear();
     oldRecord_.clear();
     insertRow_ = -1;
@@ -712,7 +713,7 @@ void DataSet::reread()
                 fetchBatch();
             if (i >= records_.size())
                 break;
-            if (sameRecord(records_[i], current)) {
+            if (sameRecord(records_.at(i), current)) {
                 keep = static_cast<Bookmark>(i);
                 break;
             }
@@ -737,7 +738,7 @@ int DataSet::rowOf(qint64 rawIndex) const
 void DataSet::insertRecord(int row, const Record& record)
 {
     if (!filtered_) {
-        records_.insert(records_.begin() + row, record);
+        records_.insert(static_cast<size_t>(row), record);
         return;
     }
     // Placed before the visible record it precedes, or after everything
@@ -745,7 +746,7 @@ void DataSet::insertRecord(int row, const Record& record)
     evaluatePending();
     const auto at = visible_.begin() + row;
     const qint64 raw = at != visible_.end() ? *at : static_cast<qint64>(records_.size());
-    records_.insert(records_.begin() + raw, record);
+    records_.insert(static_cast<size_t>(raw), record);
     for (auto it = at; it != visible_.end(); ++it)
         ++*it;
     visible_.insert(visible_.begin() + row, raw);
@@ -755,7 +756,7 @@ void DataSet::insertRecord(int row, const Record& record)
 void DataSet::eraseRecord(int row)
 {
     const size_t raw = rawIndex(row);
-    records_.erase(records_.begin() + static_cast<qint64>(raw));
+    records_.erase(raw);
     if (!filtered_)
         return;
     visible_.erase(visible_.begin() + row);
@@ -769,7 +770,8 @@ bool DataSet::passes(size_t rawIndex)
 {
     if (!onFilterRecord)
         return true;
-    const Record* previous = std::exchange(testing_, &records_[rawIndex]);
+    const Record tested = records_.at(rawIndex);
+    const Record* previous = std::exchange(testing_, &tested);
     try {
         const bool accepted = onFilterRecord(*this);
         testing_ = previous;
@@ -803,8 +805,15 @@ const Record* DataSet::currentBuffer() const
         return testing_;
     if (isEditing(state_))
         return &editBuffer_;
-    if (current_ >= 0 && current_ < recordCount())
-        return &recordAt(current_);
+    if (current_ >= 0 && current_ < recordCount()) {
+        const auto raw = static_cast<qint64>(rawIndex(current_));
+        if (raw != currentCopyRaw_ || records_.version() != currentCopyVersion_) {
+            currentCopy_ = records_.at(static_cast<size_t>(raw));
+            currentCopyRaw_ = raw;
+            currentCopyVersion_ = records_.version();
+        }
+        return &currentCopy_;
+    }
     return nullptr;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "db/field.h"
+#include "db/record_store.h"
 
 #include <QObject>
 #include <QStringList>
@@ -10,7 +11,6 @@
 
 namespace db {
 
-using Record = std::vector<QVariant>;
 // A record position among every fetched record, filtered out or not; stays
 // valid while the data set is open, no record before it is inserted or
 // deleted, and the records are not sorted or read again.
@@ -176,8 +176,9 @@ protected:
     void reread();
     virtual bool sameRecord(const Record& a, const Record& b) const { return a == b; }
 
-    // Every record fetched, filtered or not; subclasses append to it.
-    std::vector<Record> records_;
+    // Every record fetched, filtered or not, kept compact; subclasses append
+    // to it.
+    RecordStore records_;
     int batchSize_ = 200;
 
 private:
@@ -194,8 +195,7 @@ private:
     {
         return static_cast<size_t>(filtered_ ? visible_[static_cast<size_t>(row)] : row);
     }
-    Record& recordAt(int row) { return records_[rawIndex(row)]; }
-    const Record& recordAt(int row) const { return records_[rawIndex(row)]; }
+    Record recordAt(int row) const { return records_.at(rawIndex(row)); }
     int rowOf(qint64 rawIndex) const; // -1 when filtered out
     void insertRecord(int row, const Record& record);
     void eraseRecord(int row);
@@ -217,6 +217,10 @@ private:
     std::vector<qint64> visible_;   // ascending indexes of records_ that passed
     size_t evaluated_ = 0;          // records_ before this index were tested
     const Record* testing_ = nullptr; // the record the filter callback reads
+    // The current record decoded, for the fields that read it.
+    mutable Record currentCopy_;
+    mutable qint64 currentCopyRaw_ = -1;
+    mutable uint64_t currentCopyVersion_ = 0;
 };
 
 } // namespace db

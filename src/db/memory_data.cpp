@@ -61,21 +61,22 @@ void MemoryData::sortOnFields(const QString& fields, bool caseInsensitive, bool 
         }
         return false;
     };
+    // Each row decoded once for the comparisons.
+    std::vector<Record> rows;
+    rows.reserve(records_.size());
+    for (size_t i = 0; i < records_.size(); ++i)
+        rows.push_back(records_.at(i));
     std::vector<size_t> order(records_.size());
     std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return before(records_[a], records_[b]); });
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return before(rows[a], rows[b]); });
 
     const Bookmark current = bookmark();
     Bookmark keep = kNoBookmark;
-    std::vector<Record> sorted;
-    sorted.reserve(records_.size());
     for (size_t i = 0; i < order.size(); ++i) {
         if (static_cast<Bookmark>(order[i]) == current)
             keep = static_cast<Bookmark>(i);
-        sorted.push_back(std::move(records_[order[i]]));
     }
-    records_ = std::move(sorted);
+    records_.reorder(order);
     resetRows(keep);
 }
 

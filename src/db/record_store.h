@@ -1,0 +1,48 @@
+#pragma once
+// The rows a data set has fetched, kept compact: every row is encoded into
+// one shared byte arena (a type tag and the value's bytes per field; text as
+// UTF-8), so a fetched row costs little more than its values. Rows are
+// decoded back to a Record, or one value at a time, when read. Replacing or
+// inserting a row appends its new encoding; the bytes of a replaced or
+// erased row are reclaimed when the store is cleared.
+#include <QByteArray>
+#include <QVariant>
+#include <cstdint>
+#include <vector>
+
+namespace db {
+
+using Record = std::vector<QVariant>;
+
+class RecordStore {
+public:
+    size_t size() const { return rows_.size(); }
+    bool empty() const { return rows_.empty(); }
+    void clear();
+
+    void push_back(const Record& record);
+    void insert(size_t at, const Record& record);
+    void erase(size_t at);
+    void replace(size_t at, const Record& record);
+    // Puts the rows in the given order (order[i] is the row that becomes i).
+    void reorder(const std::vector<size_t>& order);
+
+    Record at(size_t row) const;
+    QVariant value(size_t row, size_t field) const;
+    size_t fieldCount(size_t row) const;
+
+    // Bytes held for the rows (arena and index), for measurements.
+    size_t bytes() const;
+    // Changes whenever an existing row's place or value may have changed
+    // (appending does not), so a decoded copy knows it is stale.
+    uint64_t version() const { return version_; }
+
+private:
+    uint64_t encode(const Record& record);
+
+    std::vector<char> arena_;
+    std::vector<uint64_t> rows_; // each row's offset in the arena
+    uint64_t version_ = 0;
+};
+
+} // namespace db
