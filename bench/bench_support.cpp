@@ -1,14 +1,31 @@
 #include "bench_support.h"
 
-#include "db/database.h"
 #include "db/sql_script.h"
+#include "db/sql_text.h"
+#include "engine_session.h"
+#include "isql_session.h"
+#include "support/firebird_server.h"
 
+#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTextStream>
+#include <algorithm>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace bench {
+
+void useOffscreenPlatform()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+int rowsArgument(int argc, char** argv, int byDefault)
+{
+    return argc > 1 ? QString::fromLatin1(argv[1]).toInt() : byDefault;
+}
 
 QString createArchive(const QString& folder)
 {
@@ -24,48 +41,103 @@ QString createArchive(const QString& folder)
     return path;
 }
 
-double runIsql(const QString& database, const QString& script, QString* output)
-{
-    QProcess isql;
-    QElapsedTimer timer;
-    timer.start();
-    isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), kUser,
-                                           QStringLiteral("-password"), kPassword, database});
-    isql.write(script.toUtf8());
-    isql.closeWriteChannel();
-    isql.waitForFinished(-1);
-    const double ms = timer.nsecsElapsed() / 1e6;
-    const QString err = QString::fromUtf8(isql.readAllStandardError());
-    if (output)
-        *output = QString::fromUtf8(isql.readAllStandardOutput());
-    if (isql.exitCode() != 0 || !err.isEmpty()) {
-        QTextStream(stderr) << "isql-fb: " << err << Qt::endl;
-        return -1;
-    }
-    return ms;
-}
-
-void fillJournal(const QString& database, int rows)
+void fillJournal(const QString& database, int rows, bool withBalances)
 {
     runIsql(database, QStringLiteral(
+        "INSERT INTO VRUNCONTI (CODICE, DESCRIZIONE, DATABLOCCO) VALUES ('%2', 'Cassa', '1999-12-30');\n"
         "SET TERM ^;\n"
         "EXECUTE BLOCK AS DECLARE I INTEGER = 0; DECLARE S NUMERIC(15,2) = 0; BEGIN\n"
         "  WHILE (I < %1) DO BEGIN\n"
-        "    I = I + 1; S = S + MOD(I, 97) - 40;\n"
+        "    I = I + 1; S = S + IIF(MOD(I, 3) = 0, MOD(I, 97), -40);\n"
         "    INSERT INTO VRUNPNOTA (ID, CONTO, DATA, DESCRIZIONE, ENTRATA, USCITA, PROGRESSIVO)\n"
-        "    VALUES (:I, 'CASSA', DATEADD(DAY, :I / 300, DATE '2000-01-01'), 'Movimento ' || :I,\n"
-        "            IIF(MOD(:I, 3) = 0, MOD(:I, 97), NULL), IIF(MOD(:I, 3) = 0, NULL, 40), :S);\n"
+        "    VALUES (:I, '%2', DATEADD(DAY, :I / 300, DATE '2000-01-01'), 'Movimento ' || :I,\n"
+        "            IIF(MOD(:I, 3) = 0, MOD(:I, 97), NULL), IIF(MOD(:I, 3) = 0, NULL, 40), %3);\n"
         "  END\n"
         "END^\n"
         "SET TERM ;^\n"
-        "COMMIT;\n").arg(rows));
+        "ALTER SEQUENCE IDVRUNPNOTACOUNTER RESTART WITH %1;\n"
+        "COMMIT;\n").arg(rows).arg(kConto, withBalances ? QStringLiteral(":S") : QStringLiteral("NULL")));
 }
 
-void connect(db::Database& database, const QString& path)
+QString freshCopy(const QString& master, const QString& path)
 {
-    database.setDatabaseName(path);
+    QFile::remove(path);
+    if (!QFile::copy(master, path))
+        QTextStream(stderr) << "cannot copy " << master << " to " << path << Qt::endl;
+    const int file = ::open(QFile::encodeName(path).constData(), O_RDWR);
+    if (file >= 0) {
+        ::fsync(file);
+        ::close(file);
+    }
+    return path;
+}
+
+QString Access::name(const QString& path) const
+{
+    return server ? server->databaseName(path) : path;
+}
+
+std::vector<Access> accesses(const test_support::FirebirdServer& server)
+{
+    std::vector<Access> all = {{QStringLiteral("embedded")}};
+    if (server.running())
+        all.push_back({QStringLiteral("server ") + server.host(), &server});
+    else
+        QTextStream(stderr) << "no private server: " << server.error() << Qt::endl;
+    return all;
+}
+
+Scratch::Scratch(int rows, bool withBalances)
+    : master_(createArchive(folder_.path()))
+{
+    fillJournal(master_, rows, withBalances);
+}
+
+QString Scratch::copy(const QString& name, const Access& access) const
+{
+    return access.name(freshCopy(master_, folder_.filePath(name)));
+}
+
+void connect(db::Database& database, const QString& name)
+{
+    database.setDatabaseName(name);
     database.params() = {QStringLiteral("user_name=") + kUser, QStringLiteral("password=") + kPassword};
     database.open();
+}
+
+QString balanceBlock(const QString& conto, const QString& before)
+{
+    return QStringLiteral(
+        "EXECUTE BLOCK AS\n"
+        "DECLARE VARIABLE CONTO VARCHAR(255) = '%1';\n"
+        "DECLARE VARIABLE ID_MOVIMENTO BIGINT;\n"
+        "DECLARE VARIABLE DIFFERENZA DOUBLE PRECISION;\n"
+        "DECLARE VARIABLE VECCHIO DOUBLE PRECISION;\n"
+        "DECLARE VARIABLE SOMMA DOUBLE PRECISION = 0;\n"
+        "DECLARE VARIABLE NUOVO DOUBLE PRECISION;\n"
+        "BEGIN\n"
+        "%2"
+        "  FOR SELECT a.ID, COALESCE(a.ENTRATA,0)-COALESCE(a.USCITA,0), a.PROGRESSIVO FROM VRUNPNOTA a\n"
+        "      WHERE a.DATA > (SELECT DATABLOCCO FROM VRUNCONTI b WHERE a.CONTO=b.CODICE)\n"
+        "      AND a.CONTO = :CONTO ORDER BY a.DATA ASC, a.ID ASC\n"
+        "      INTO :ID_MOVIMENTO, :DIFFERENZA, :VECCHIO\n"
+        "  DO BEGIN\n"
+        "    SOMMA = SOMMA + DIFFERENZA;\n"
+        "    NUOVO = TRUNC(SOMMA * 100 + IIF(SOMMA >= 0, 0.5000001e0, -0.5000001e0)) / 100e0;\n"
+        "    IF (VECCHIO IS DISTINCT FROM CAST(NUOVO AS NUMERIC(18,2))) THEN\n"
+        "      UPDATE VRUNPNOTA SET PROGRESSIVO = :NUOVO WHERE ID = :ID_MOVIMENTO;\n"
+        "  END\n"
+        "END")
+        .arg(db::sqlEscape(conto), before);
+}
+
+double residentMemoryMiB()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> pages = statm.readAll().split(' ');
+    return pages.size() > 1 ? pages[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
 }
 
 double peakMemoryMiB()
@@ -73,6 +145,80 @@ double peakMemoryMiB()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024.0;
+}
+
+double fastest(int times, const std::function<double()>& run)
+{
+    double best = -1;
+    for (int i = 0; i < times; ++i) {
+        const double ms = run();
+        if (ms < 0)
+            return -1;
+        best = best < 0 ? ms : std::min(best, ms);
+    }
+    return best;
+}
+
+double fastestOnModule(const Scratch& scratch, const Access& access, int times,
+                       const std::function<void(db::Database&)>& work)
+{
+    return fastest(times, [&] {
+        db::Database database;
+        connect(database, scratch.copy(QStringLiteral("modulo.fdb"), access));
+        QElapsedTimer timer;
+        timer.start();
+        work(database);
+        return timer.nsecsElapsed() / 1e6;
+    });
+}
+
+WriteBaselines writeBaselines(const Scratch& scratch, const Access& access, const QString& block, int times)
+{
+    WriteBaselines baselines;
+    baselines.engine = fastest(times, [&] {
+        EngineSession session(scratch.copy(QStringLiteral("motore.fdb"), access));
+        QElapsedTimer timer;
+        timer.start();
+        session.startTransaction(EngineSession::Kind::Write);
+        session.execute(block);
+        session.commit();
+        return timer.nsecsElapsed() / 1e6;
+    });
+    const QString script = isqlWriteTransaction() + isqlBlock(block) + QStringLiteral("COMMIT;\n");
+    baselines.isql =
+        fastest(times, [&] { return isqlWork(scratch.copy(QStringLiteral("isql.fdb"), access), script); });
+    return baselines;
+}
+
+QString oneLine(QString sql)
+{
+    return sql.replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
+namespace {
+
+QString against(const QString& name, double ours, double theirs)
+{
+    if (theirs < 0)
+        return name + QStringLiteral(" failed");
+    return name + QStringLiteral(" %1 ms, ratio %2")
+                      .arg(QString::number(theirs, 'f', 1), theirs > 0 ? QString::number(ours / theirs, 'f', 2)
+                                                                       : QStringLiteral("n/a"));
+}
+
+} // namespace
+
+void report(const QString& what, double ours, double engine, double isql)
+{
+    QTextStream(stdout) << what << ": module " << QString::number(ours, 'f', 1) << " ms | "
+                        << against(QStringLiteral("engine API"), ours, engine) << " | "
+                        << against(QStringLiteral("isql-fb"), ours, isql) << Qt::endl;
+}
+
+void reportPeakMemory()
+{
+    QTextStream(stdout) << "peak memory of the benchmark process: " << QString::number(peakMemoryMiB(), 'f', 1)
+                        << " MiB" << Qt::endl;
 }
 
 JournalGrid::JournalGrid(const QString& path)
@@ -88,11 +234,34 @@ JournalGrid::JournalGrid(const QString& path)
     grid.TabellaPrincipale = QStringLiteral("VRUNPNOTA");
 }
 
-void printRatio(const QString& what, double ours, double theirs)
+GridEnd openToTheEnd(JournalGrid& journal)
 {
-    QTextStream(stdout) << what << ": " << QString::number(ours, 'f', 1) << " ms against "
-                        << QString::number(theirs, 'f', 1) << " ms, ratio "
-                        << QString::number(theirs > 0 ? ours / theirs : 0, 'f', 2) << Qt::endl;
+    GridEnd end;
+    const double before = residentMemoryMiB();
+    QElapsedTimer timer;
+    timer.start();
+    journal.query.open();
+    journal.query.last();
+    journal.grid.grab();
+    end.ms = timer.nsecsElapsed() / 1e6;
+    end.growthMiB = peakMemoryMiB() - before;
+    end.sql = journal.query.sqlText();
+    end.held = journal.query.recordCount();
+    return end;
+}
+
+void reportGrowth(const QString& what, const GridEnd& end)
+{
+    QTextStream(stdout) << what << ": peak resident growth " << QString::number(end.growthMiB, 'f', 1) << " MiB, "
+                        << QString::number(end.held > 0 ? end.growthMiB * 1024 * 1024 / end.held : 0, 'f', 0)
+                        << " bytes per row" << Qt::endl;
+}
+
+QStringList journalSql(const QString& conto)
+{
+    return {QStringLiteral("SELECT ID, CONTO, DATA, DESCRIZIONE, cast(ENTRATA as decimal(15,2)) ENTRATA, USCITA,"
+                           " PROGRESSIVO FROM VRUNPNOTA WHERE CONTO='")
+            + db::sqlEscape(conto) + QLatin1Char('\'')};
 }
 
 } // namespace bench

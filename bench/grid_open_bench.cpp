@@ -1,41 +1,70 @@
-// Opening the journal grid on a 1,000,000-row table: time to the first
-// painted screen and peak memory, against isql-fb fetching the first 100
-// rows of the same SELECT.
+// Opening the journal grid on a table of 1,000,000 movements (or the count
+// given): from open() to the first painted screen, with the grid's own
+// ORDER BY and the rows the grid fetches for it. Baselines: the engine's API
+// in this process and isql-fb in one session, each running the SQL the grid
+// ran and fetching as many rows. Every side has its own fresh copy of the
+// archive and is attached before its clock starts; each opens three times
+// and the fastest is kept, the first run alone paying for cold caches.
 #include "bench_support.h"
-
-#include "db/query.h"
-#include "grid/zevazaz.h"
+#include "engine_session.h"
+#include "isql_session.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTextStream>
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr int kVolte = 3;
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    bench::useOffscreenPlatform();
     QApplication app(argc, argv);
-    const int rows = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 1000000;
-    QTemporaryDir folder;
-    const QString path = bench::createArchive(folder.path());
-    bench::fillJournal(path, rows);
+    const int rows = bench::rowsArgument(argc, argv, 1000000);
+    const bench::Scratch scratch(rows);
     const QString select = QStringLiteral("SELECT * FROM VRUNPNOTA");
 
-    const double isql = bench::runIsql(path, QStringLiteral("SET ROWCOUNT 100;\n%1;\n").arg(select));
+    double ours = std::numeric_limits<double>::max();
+    QString sql;
+    int fetched = 0;
+    bool allFetched = false;
+    {
+        bench::JournalGrid journal(scratch.copy(QStringLiteral("modulo.fdb")));
+        db::Query& query = journal.query;
+        journal.grid.setSorgenteDati(&query);
+        journal.grid.show();
+        for (int volta = 0; volta < kVolte; ++volta) {
+            query.close();
+            // The grid appends its ORDER BY to the text at every open, as
+            // the window's query sets its text again before each.
+            query.sql() = {select};
+            journal.grid.SQLIniziale = query.sql();
+            QElapsedTimer timer;
+            timer.start();
+            query.open();
+            journal.grid.grab();
+            ours = std::min(ours, timer.nsecsElapsed() / 1e6);
+        }
+        sql = query.sqlText();
+        fetched = query.recordCount();
+        allFetched = query.allFetched();
+    }
+    // What the grid stopped at: its first batch, or the end of the answer.
+    const qint64 limit = allFetched ? -1 : fetched;
 
-    QElapsedTimer timer;
-    timer.start();
-    bench::JournalGrid journal(path);
-    db::Query& query = journal.query;
-    grid::TZEVAzaz& grid = journal.grid;
-    grid.setSorgenteDati(&query);
-    query.sql() = {select};
-    query.open();
-    grid.show();
-    grid.grab();
-    const double ours = timer.nsecsElapsed() / 1e6;
+    const double engine = bench::timeFetch(scratch.copy(QStringLiteral("motore.fdb")), sql, limit, kVolte).ms;
+    const double isql = bench::isqlWork(scratch.copy(QStringLiteral("isql.fdb")),
+                                        QStringLiteral("SET ROWCOUNT %1;\n%2;\n").arg(std::max<qint64>(limit, 0)).arg(sql),
+                                        kVolte);
 
-    QTextStream(stdout) << "rows in the table: " << rows << ", rows fetched for the first screen: "
-                        << query.recordCount() << ", peak memory " << QString::number(bench::peakMemoryMiB(), 'f', 1)
-                        << " MiB" << Qt::endl;
-    bench::printRatio(QStringLiteral("grid first screen vs isql-fb first 100 rows"), ours, isql);
+    QTextStream(stdout) << "rows in the table: " << rows << ", rows fetched for the first screen: " << fetched
+                        << ", SQL: " << bench::oneLine(sql) << Qt::endl;
+    bench::report(QStringLiteral("grid open to the first painted screen"), ours, engine, isql);
+    bench::reportPeakMemory();
     return 0;
 }

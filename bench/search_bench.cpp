@@ -1,80 +1,102 @@
-// Field searches on the journal grid over a 1,000,000-row table, a
-// starts-with and a contains search for a text that matches a handful of
-// rows of a non-indexed column: from the search tick to the first painted
-// screen, against isql-fb running the SELECT the grid built and fetching its
-// first 100 rows.
+// Field searches on the journal grid over a table of 1,000,000 movements (or
+// the count given): a starts-with and a contains search for a text that
+// matches a handful of rows of a column without index, from the search
+// timer's tick to the first painted screen. Baselines: the engine's API in
+// this process and isql-fb in one session, each running the SELECT the grid
+// built and fetching the rows the grid fetched (to the end of the answer
+// when the grid reached it, which here means scanning the whole table).
+// Every side has its own fresh copy of the archive and is attached before
+// its clock starts. The module and the engine run each search once on a
+// cache that has not seen the table; isql-fb keeps the fastest of three
+// sessions, each with a cold cache of its own.
 #include "bench_support.h"
+#include "engine_session.h"
+#include "isql_session.h"
 
-#include "db/query.h"
 #include "grid/search_dialog.h"
 #include "grid/search_sql.h"
-#include "grid/zevazaz.h"
 #include "ui/testing.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTextStream>
 #include <QTimer>
+#include <vector>
+
+namespace {
+
+struct Misura {
+    QString nome;
+    double ours = 0;
+    int found = 0;
+    bool allFetched = false;
+    QString built;
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    bench::useOffscreenPlatform();
     QApplication app(argc, argv);
-    const int rows = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 1000000;
-    QTemporaryDir folder;
-    const QString path = bench::createArchive(folder.path());
-    bench::fillJournal(path, rows);
+    const int rows = bench::rowsArgument(argc, argv, 1000000);
+    const bench::Scratch scratch(rows);
     const QString select = QStringLiteral("SELECT ID, CONTO, DATA, DESCRIZIONE FROM VRUNPNOTA");
     const QString text = QStringLiteral("movimento %1").arg(rows / 10);
 
-    bench::JournalGrid journal(path);
-    db::Query& query = journal.query;
-    grid::TZEVAzaz& grid = journal.grid;
-    grid.TabellaPiccola = true;
-    grid.setSorgenteDati(&query);
-    query.sql() = {select};
-    grid.SQLIniziale = query.sql();
-    query.open();
-    grid.show();
-    grid.setSelectedIndex(3);
+    std::vector<Misura> misure;
+    {
+        bench::JournalGrid journal(scratch.copy(QStringLiteral("modulo.fdb")));
+        db::Query& query = journal.query;
+        grid::TZEVAzaz& grid = journal.grid;
+        grid.TabellaPiccola = true;
+        grid.setSorgenteDati(&query);
+        query.sql() = {select};
+        grid.SQLIniziale = query.sql();
+        query.open();
+        grid.show();
+        grid.setSelectedIndex(3);
 
-    // The dialog is played as a user would: type, then the timer's tick.
-    struct Misura {
-        QString nome;
-        double ours = 0;
-        int found = 0;
-        QString built;
-    };
-    auto misura = [&](grid::TipoRicerca tipo, const QString& nome) {
-        Misura m{nome};
-        ui::testing::Script script;
-        script.expectModal(QStringLiteral("TRZEVAzazForm"), [&](ui::Form& form) {
-            auto& dialogo = static_cast<grid::TRZEVAzazForm&>(form);
-            dialogo.EditTipoRicerca->setItemIndex(tipo);
-            dialogo.EditOrdinamento->setItemIndex(grid::kCrescente);
-            dialogo.EditStringa->setText(text);
-            QElapsedTimer timer;
-            timer.start();
-            QMetaObject::invokeMethod(grid.timerRicerca(), "timeout");
-            grid.grab();
-            m.ours = timer.nsecsElapsed() / 1e6;
-            m.found = query.recordCount();
-        });
-        grid.RicercaCampoCorrente();
-        m.built = query.sql().join(QLatin1Char('\n'));
-        grid.AnnullaRicerca();
-        return m;
-    };
-    const Misura misure[] = {misura(grid::kIniziaCon, QStringLiteral("starts-with")),
-                             misura(grid::kContiene, QStringLiteral("contains"))};
-    // The embedded engine holds the file while we are connected.
-    query.close();
-    journal.database.close();
-    QTextStream(stdout) << "rows in the table: " << rows << Qt::endl;
-    for (const Misura& m : misure) {
-        const double isql = bench::runIsql(path, QStringLiteral("SET ROWCOUNT 100;\n%1;\n").arg(m.built));
-        QTextStream(stdout) << m.nome << ": rows found " << m.found << Qt::endl;
-        bench::printRatio(m.nome + QStringLiteral(" search vs isql-fb same SELECT, first 100 rows"), m.ours, isql);
+        // The dialog is played as a user would: type, then the timer's tick.
+        auto misura = [&](grid::TipoRicerca tipo, const QString& nome) {
+            Misura m;
+            m.nome = nome;
+            ui::testing::Script script;
+            script.expectModal(QStringLiteral("TRZEVAzazForm"), [&](ui::Form& form) {
+                auto& dialogo = static_cast<grid::TRZEVAzazForm&>(form);
+                dialogo.EditTipoRicerca->setItemIndex(tipo);
+                dialogo.EditOrdinamento->setItemIndex(grid::kCrescente);
+                dialogo.EditStringa->setText(text);
+                QElapsedTimer timer;
+                timer.start();
+                QMetaObject::invokeMethod(grid.timerRicerca(), "timeout");
+                grid.grab();
+                m.ours = timer.nsecsElapsed() / 1e6;
+                m.found = query.recordCount();
+                m.allFetched = query.allFetched();
+                m.built = query.sqlText();
+            });
+            grid.RicercaCampoCorrente();
+            grid.AnnullaRicerca();
+            return m;
+        };
+        misure.push_back(misura(grid::kIniziaCon, QStringLiteral("starts-with")));
+        misure.push_back(misura(grid::kContiene, QStringLiteral("contains")));
     }
+
+    QTextStream(stdout) << "rows in the table: " << rows << ", text searched: \"" << text << '"' << Qt::endl;
+    for (const Misura& m : misure) {
+        const qint64 limit = m.allFetched ? -1 : m.found;
+        const double engine =
+            bench::timeFetch(scratch.copy(m.nome + QStringLiteral("-motore.fdb")), m.built, limit).ms;
+        const double isql = bench::isqlWork(
+            scratch.copy(m.nome + QStringLiteral("-isql.fdb")),
+            QStringLiteral("SET ROWCOUNT %1;\n%2;\n").arg(std::max<qint64>(limit, 0)).arg(m.built), 3);
+        QTextStream(stdout) << m.nome << ": rows found " << m.found << (m.allFetched ? " (all)" : "")
+                            << ", SQL: " << bench::oneLine(m.built) << Qt::endl;
+        bench::report(m.nome + QStringLiteral(" search to the first painted screen"), m.ours, engine, isql);
+    }
+    bench::reportPeakMemory();
     return 0;
 }
