@@ -167,7 +167,6 @@ bool TVrunPNotaImportFileForm::ImportaFile(const QString& file, const QString& c
     db::Database& archivio = *QueryAux1.database();
     try {
         inScrittura(archivio, [&](db::Transaction& scrittura) {
-            bloccaConto(archivio, scrittura, conto);
             db::Query inserimento;
             inserimento.setDatabase(&archivio);
             inserimento.setTransaction(&scrittura);
@@ -216,6 +215,10 @@ bool TVrunPNotaImportFileForm::ImportaFile(const QString& file, const QString& c
                     schermo.restart();
                 }
             }
+            // The account is locked only for its balances: new rows clash with
+            // nobody, so another import into the same account waits for this
+            // one's recalculation, not for all of its lines.
+            bloccaConto(archivio, scrittura, conto);
             ricalcolaProgressivi(archivio, scrittura, conto);
         });
     } catch (const db::Error& error) {

@@ -7,10 +7,12 @@
 //
 // Isolation. A write transaction is read committed: it sees what other users
 // committed, so two users can store into one account and each recalculation
-// reads every committed movement. It first takes the account's row lock, so
-// the writes to one account follow one another instead of interleaving; a
-// lock held by another user is waited for a bounded time, then reported as a
-// lock conflict (db::Error::isLockConflict) with nothing written.
+// reads every committed movement. It takes the account's row lock before it
+// recalculates (a store or a delete first of all; an import after its new
+// rows, which clash with nobody), so the recalculations of one account
+// follow one another instead of interleaving; a lock held by another user
+// is waited for a bounded time, then reported as a lock conflict
+// (db::Error::isLockConflict) with nothing written.
 #include <QDate>
 #include <QString>
 #include <QStringList>

@@ -131,8 +131,9 @@ TEST_F(TwoUsers, AMovementHeldByAnotherUserIsToldAndNothingIsLost)
 }
 
 // Two hosts, each with its own user database, import into the same account
-// of the server's archive at the same time: the second waits for the first,
-// both succeed, and the balances count every row of both.
+// of the server's archive at the same time: their rows go in side by side,
+// the second recalculation waits for the first, both succeed, and the
+// balances count every row of both.
 TEST_F(TwoUsers, TwoHostsImportIntoOneAccountAtOnce)
 {
     test_support::TempHost altro;
