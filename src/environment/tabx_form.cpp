@@ -14,16 +14,6 @@ namespace environment {
 
 namespace {
 
-void erroreInterno(const QString& text)
-{
-    ui::messageBox(text, ui::MessageKind::Error, ui::ButtonOk);
-}
-
-QString q(const QString& value)
-{
-    return db::sqlEscape(value);
-}
-
 const QStringList kCreaTabScript = {
     QStringLiteral("CREATE TABLE TABSCRIPT("),
     QStringLiteral("PROGETTO VARCHAR(15) NOT NULL,"),
@@ -91,7 +81,7 @@ TTabXForm::TTabXForm(QObject* owner, quint8 modalita)
 
         if (!ApriDatabase(IBDatabaseUser, cartellaHost_ + QStringLiteral("user\\"),
                           QStringLiteral("user.fdb"), QString(), QString(), this))
-            erroreInterno(QStringLiteral("Errore inizializzazione database utenti"));
+            ui::showError(QStringLiteral("Errore inizializzazione database utenti"));
 
         creaTabScript();
     }
@@ -123,7 +113,7 @@ void TTabXForm::creaTabScript()
             TransazioneUser.commit();
         }
     } catch (const std::exception&) {
-        erroreInterno(QStringLiteral("Errore interno di CREATE: impossibile creare la tabella TABSCRIPT"));
+        ui::showError(QStringLiteral("Errore interno di CREATE: impossibile creare la tabella TABSCRIPT"));
     }
 }
 
@@ -178,7 +168,7 @@ bool TTabXForm::VerificaPasswordUser(const QString& nome, const QString& passwor
         return true;
     bool found = false;
     const QString stored = primoValoreUtenti({QStringLiteral("SELECT PWDUTENTE FROM UTENTI"),
-                                              QStringLiteral("WHERE (NOMEUTENTE='") + q(nome) + QStringLiteral("')")},
+                                              QStringLiteral("WHERE (NOMEUTENTE='") + db::sqlEscape(nome) + QStringLiteral("')")},
                                              &found);
     if (!found)
         return false;
@@ -190,7 +180,7 @@ QString TTabXForm::GetPasswordUser(const QString& nome)
     if (Modalita != 0)
         return QString();
     return primoValoreUtenti({QStringLiteral("SELECT PWDUTENTE FROM UTENTI"),
-                              QStringLiteral("WHERE (NOMEUTENTE='") + q(nome) + QStringLiteral("')")});
+                              QStringLiteral("WHERE (NOMEUTENTE='") + db::sqlEscape(nome) + QStringLiteral("')")});
 }
 
 qint32 TTabXForm::GetNumUserPerNome(const QString& nome)
@@ -198,7 +188,7 @@ qint32 TTabXForm::GetNumUserPerNome(const QString& nome)
     if (Modalita != 0)
         return 0;
     return primoValoreUtenti({QStringLiteral("SELECT CODICE FROM UTENTI"),
-                              QStringLiteral("WHERE (NOMEUTENTE='") + q(nome) + QStringLiteral("')")})
+                              QStringLiteral("WHERE (NOMEUTENTE='") + db::sqlEscape(nome) + QStringLiteral("')")})
         .toInt();
 }
 
@@ -209,7 +199,7 @@ QString TTabXForm::GetDittaUser(const QString& nome)
     // The host may have changed the company since our transaction began.
     restartUserTransaction();
     return primoValoreUtenti({QStringLiteral("SELECT DITTA FROM UTENTI"),
-                              QStringLiteral("WHERE (NOMEUTENTE='") + q(nome) + QStringLiteral("')")});
+                              QStringLiteral("WHERE (NOMEUTENTE='") + db::sqlEscape(nome) + QStringLiteral("')")});
 }
 
 QString TTabXForm::GetNomeUserPerNum(qint32 numero)
@@ -263,7 +253,7 @@ void TTabXForm::connetti(db::Database& database, const QString& nome)
     const QString cartella = percorso.left(cut + 1);
     const QString file = percorso.mid(cut + 1);
     if (!ApriDatabase(database, cartella, file, QString(), QString(), this))
-        erroreInterno(QStringLiteral("Errore apertura archivio"));
+        ui::showError(QStringLiteral("Errore apertura archivio"));
 }
 
 void TTabXForm::ConnettiDatabase1(const QString& nome) { connetti(IBDatabase1, nome); }

@@ -11,22 +11,12 @@ namespace environment {
 
 namespace {
 
-QString q(const QString& value)
-{
-    return db::sqlEscape(value);
-}
-
-void erroreInterno(const QString& text)
-{
-    ui::messageBox(text, ui::MessageKind::Error, ui::ButtonOk);
-}
-
 // "'value'," or "NULL," for one value of an INSERT or SET list.
 QString valoreOppureNull(const QString& value, const QString& prefix, const QString& suffix)
 {
     if (value.isEmpty())
         return prefix + QStringLiteral("NULL") + suffix;
-    return prefix + QLatin1Char('\'') + q(value) + QLatin1Char('\'') + suffix;
+    return prefix + QLatin1Char('\'') + db::sqlEscape(value) + QLatin1Char('\'') + suffix;
 }
 
 } // namespace
@@ -150,7 +140,7 @@ bool scriviTabX(TTabXForm& env, const QString& colonna, const QString& nome, con
         db::Query query;
         prepare(query);
         query.sql() = {QStringLiteral("SELECT * FROM TABX"),
-                       QStringLiteral("WHERE (NOME='") + q(nome) + QStringLiteral("')")};
+                       QStringLiteral("WHERE (NOME='") + db::sqlEscape(nome) + QStringLiteral("')")};
         if (perUtente)
             query.sql() << utenteLine;
         query.open();
@@ -160,13 +150,13 @@ bool scriviTabX(TTabXForm& env, const QString& colonna, const QString& nome, con
         if (!exists) {
             query.sql() = {QStringLiteral("INSERT INTO TABX (CODICE,NOME,%1,UTENTE) VALUES(").arg(colonna),
                            QStringLiteral("GEN_ID(CODICETABXCOUNTER,1),"),
-                           QStringLiteral("'") + q(nome) + QStringLiteral("',"),
+                           QStringLiteral("'") + db::sqlEscape(nome) + QStringLiteral("',"),
                            valoreOppureNull(scritto, QString(), QStringLiteral(",")),
                            perUtente ? QStringLiteral("'") + QString::number(env.NumUser) + QStringLiteral("')")
                                      : QStringLiteral("NULL)")};
         } else {
-            query.sql() = {QStringLiteral("UPDATE TABX SET %1='").arg(colonna) + q(scritto) + QStringLiteral("'"),
-                           QStringLiteral("WHERE (NOME='") + q(nome) + QStringLiteral("')")};
+            query.sql() = {QStringLiteral("UPDATE TABX SET %1='").arg(colonna) + db::sqlEscape(scritto) + QStringLiteral("'"),
+                           QStringLiteral("WHERE (NOME='") + db::sqlEscape(nome) + QStringLiteral("')")};
             if (perUtente)
                 query.sql() << utenteLine;
         }
@@ -184,7 +174,7 @@ QString leggiTabX(db::Query& query, const QString& colonna, const QString& nome,
 {
     query.close();
     query.sql() = {QStringLiteral("SELECT %1 FROM TABX").arg(colonna),
-                   QStringLiteral("WHERE (NOME='") + q(nome) + QStringLiteral("')")};
+                   QStringLiteral("WHERE (NOME='") + db::sqlEscape(nome) + QStringLiteral("')")};
     if (perUtente)
         query.sql() << QStringLiteral("AND(UTENTE='") + QString::number(utente) + QStringLiteral("')");
     query.open();
@@ -223,9 +213,9 @@ bool TTabXForm::SettaValoreMTabX(const QString& nome, const QString& valore, boo
 QStringList TTabXForm::tabxKeyLines(const QString& codProgetto, const QString& codSituazione,
                                     const QString& nome) const
 {
-    return {QStringLiteral("(CODPROGETTO='") + q(codProgetto) + QStringLiteral("')AND"),
-            QStringLiteral("(CODSITUAZIONE='") + q(codSituazione) + QStringLiteral("')AND"),
-            QStringLiteral("(NOME='") + q(nome) + QStringLiteral("')AND"),
+    return {QStringLiteral("(CODPROGETTO='") + db::sqlEscape(codProgetto) + QStringLiteral("')AND"),
+            QStringLiteral("(CODSITUAZIONE='") + db::sqlEscape(codSituazione) + QStringLiteral("')AND"),
+            QStringLiteral("(NOME='") + db::sqlEscape(nome) + QStringLiteral("')AND"),
             QStringLiteral("(UTENTE='") + QString::number(NumUser) + QStringLiteral("')")};
 }
 
@@ -265,7 +255,7 @@ bool TTabXForm::ScriviParametroInTabX(const QString& codProgetto, const QString&
         query.transaction()->commitRetaining();
         return true;
     } catch (const std::exception&) {
-        erroreInterno(QStringLiteral("Errore interno di UPDATE: impossibile settare il parametro ") + nome);
+        ui::showError(QStringLiteral("Errore interno di UPDATE: impossibile settare il parametro ") + nome);
         return false;
     }
 }
@@ -288,10 +278,10 @@ bool TTabXForm::AggiungiParametroInTabX(const QString& codProgetto, const QStrin
         prepareArchiveQuery(query);
         query.sql() = {QStringLiteral("INSERT INTO TABX VALUES("),
                        QStringLiteral("GEN_ID(CODICETABXCOUNTER,1),"),
-                       QStringLiteral("'") + q(codProgetto) + QStringLiteral("',"),
-                       QStringLiteral("'") + q(codSituazione) + QStringLiteral("',"),
+                       QStringLiteral("'") + db::sqlEscape(codProgetto) + QStringLiteral("',"),
+                       QStringLiteral("'") + db::sqlEscape(codSituazione) + QStringLiteral("',"),
                        QStringLiteral("'TBX',"),
-                       QStringLiteral("'") + q(nome) + QStringLiteral("',"),
+                       QStringLiteral("'") + db::sqlEscape(nome) + QStringLiteral("',"),
                        valoreOppureNull(numberTextToSql(numero), QString(), comma),
                        valoreOppureNull(withAcuteAccent(testo), QString(), comma),
                        valoreOppureNull(dataSql, QString(), comma),
@@ -303,7 +293,7 @@ bool TTabXForm::AggiungiParametroInTabX(const QString& codProgetto, const QStrin
         query.transaction()->commitRetaining();
         return true;
     } catch (const std::exception&) {
-        erroreInterno(QStringLiteral("Errore interno di INSERT: impossibile aggiungere il parametro ") + nome);
+        ui::showError(QStringLiteral("Errore interno di INSERT: impossibile aggiungere il parametro ") + nome);
         return false;
     }
 }

@@ -11,20 +11,6 @@
 
 namespace environment {
 
-namespace {
-
-QString q(const QString& value)
-{
-    return db::sqlEscape(value);
-}
-
-void erroreInterno(const QString& text)
-{
-    ui::messageBox(text, ui::MessageKind::Error, ui::ButtonOk);
-}
-
-} // namespace
-
 QString TTabXForm::CaricaParametro(const QString& nome)
 {
     if (Modalita == 1)
@@ -33,8 +19,8 @@ QString TTabXForm::CaricaParametro(const QString& nome)
         return QString();
     return primoValoreUtenti({QStringLiteral("SELECT VALORE FROM TABTREVKAN WHERE"),
                               QStringLiteral("(UTENTE='") + QString::number(NumUser) + QStringLiteral("')AND"),
-                              QStringLiteral("(INTESTAZIONE='") + q(Ditta) + QStringLiteral("')AND"),
-                              QStringLiteral("(PARAMETRO='") + q(nome) + QStringLiteral("')")});
+                              QStringLiteral("(INTESTAZIONE='") + db::sqlEscape(Ditta) + QStringLiteral("')AND"),
+                              QStringLiteral("(PARAMETRO='") + db::sqlEscape(nome) + QStringLiteral("')")});
 }
 
 void TTabXForm::SettaParametro(const QString& nome, const QString& valore)
@@ -56,8 +42,8 @@ void TTabXForm::ScriviParametroTrevkan(const QString& intestazione, const QStrin
 {
     const QString utente = QStringLiteral("'") + QString::number(NumUser) + QStringLiteral("'");
     const QStringList chiave = {QStringLiteral("(UTENTE=") + utente + QStringLiteral(")AND"),
-                                QStringLiteral("(INTESTAZIONE='") + q(intestazione) + QStringLiteral("')AND"),
-                                QStringLiteral("(PARAMETRO='") + q(nome) + QStringLiteral("')")};
+                                QStringLiteral("(INTESTAZIONE='") + db::sqlEscape(intestazione) + QStringLiteral("')AND"),
+                                QStringLiteral("(PARAMETRO='") + db::sqlEscape(nome) + QStringLiteral("')")};
     {
         db::Query query;
         query.setDatabase(&IBDatabaseUser);
@@ -77,26 +63,26 @@ void TTabXForm::ScriviParametroTrevkan(const QString& intestazione, const QStrin
                 query.sql() = {QStringLiteral("INSERT INTO TABTREVKAN (UTENTE,INTESTAZIONE,PARAMETRO,VALORE,"),
                                QStringLiteral("PROGRESSIVO) VALUES("),
                                utente + QStringLiteral(","),
-                               QStringLiteral("'") + q(intestazione) + QStringLiteral("',"),
-                               QStringLiteral("'") + q(nome) + QStringLiteral("',"),
-                               valore.isEmpty() ? QStringLiteral("NULL,") : QStringLiteral("'") + q(valore) + QStringLiteral("',"),
+                               QStringLiteral("'") + db::sqlEscape(intestazione) + QStringLiteral("',"),
+                               QStringLiteral("'") + db::sqlEscape(nome) + QStringLiteral("',"),
+                               valore.isEmpty() ? QStringLiteral("NULL,") : QStringLiteral("'") + db::sqlEscape(valore) + QStringLiteral("',"),
                                QStringLiteral("'") + QString::number(prossimo) + QStringLiteral("')")};
                 query.execSQL();
                 TransazioneUser.commit();
             } catch (const std::exception&) {
-                erroreInterno(QStringLiteral("Errore interno di INSERT: impossibile aggiornare la tabella dei parametri"));
+                ui::showError(QStringLiteral("Errore interno di INSERT: impossibile aggiornare la tabella dei parametri"));
             }
         } else {
             try {
                 query.sql() = QStringList{QStringLiteral("UPDATE TABTREVKAN SET"),
                                           valore.isEmpty() ? QStringLiteral("VALORE=NULL")
-                                                           : QStringLiteral("VALORE='") + q(valore) + QStringLiteral("'"),
+                                                           : QStringLiteral("VALORE='") + db::sqlEscape(valore) + QStringLiteral("'"),
                                           QStringLiteral("WHERE ") + chiave[0]}
                               + chiave.mid(1);
                 query.execSQL();
                 TransazioneUser.commit();
             } catch (const std::exception&) {
-                erroreInterno(QStringLiteral("Errore interno di UPDATE: impossibile aggiornare la tabella dei parametri"));
+                ui::showError(QStringLiteral("Errore interno di UPDATE: impossibile aggiornare la tabella dei parametri"));
             }
         }
     }
@@ -133,12 +119,12 @@ void TTabXForm::ScriviTrevkan(qint32 utente)
     try {
         QueryTrevKan.sql() = {immagine.isEmpty()
                                   ? QStringLiteral("UPDATE UTENTI SET TREVKAN=NULL WHERE")
-                                  : QStringLiteral("UPDATE UTENTI SET TREVKAN='") + q(immagine) + QStringLiteral("' WHERE"),
+                                  : QStringLiteral("UPDATE UTENTI SET TREVKAN='") + db::sqlEscape(immagine) + QStringLiteral("' WHERE"),
                               QStringLiteral("CODICE='") + codice + QStringLiteral("'")};
         QueryTrevKan.execSQL();
         TransazioneUser.commit();
     } catch (const std::exception&) {
-        erroreInterno(QStringLiteral("Errore interno di UPDATE: impossibile aggiornare i parametri trevkan dell'utente"));
+        ui::showError(QStringLiteral("Errore interno di UPDATE: impossibile aggiornare i parametri trevkan dell'utente"));
     }
 }
 
@@ -148,10 +134,10 @@ void TTabXForm::IniScriptForm(const QString& progetto, const QString& scriptForm
     db::Query query;
     query.setDatabase(&IBDatabaseUser);
     query.setTransaction(&TransazioneUser);
-    const QStringList chiave = {QStringLiteral("WHERE (PROGETTO='") + q(progetto) + QStringLiteral("')AND"),
-                                QStringLiteral("(SCRIPTFORM='") + q(scriptForm) + QStringLiteral("')AND"),
-                                QStringLiteral("(CONTESTO='") + q(contesto) + QStringLiteral("')AND"),
-                                QStringLiteral("(UTENTE='") + q(utente) + QStringLiteral("')")};
+    const QStringList chiave = {QStringLiteral("WHERE (PROGETTO='") + db::sqlEscape(progetto) + QStringLiteral("')AND"),
+                                QStringLiteral("(SCRIPTFORM='") + db::sqlEscape(scriptForm) + QStringLiteral("')AND"),
+                                QStringLiteral("(CONTESTO='") + db::sqlEscape(contesto) + QStringLiteral("')AND"),
+                                QStringLiteral("(UTENTE='") + db::sqlEscape(utente) + QStringLiteral("')")};
     query.sql() = QStringList{QStringLiteral("SELECT * FROM TABSCRIPT")} + chiave;
     query.sql().last() += QLatin1Char(';');
     query.open();
@@ -163,15 +149,15 @@ void TTabXForm::IniScriptForm(const QString& progetto, const QString& scriptForm
     const QString oggi = DataSQL(QDate::currentDate());
     if (!exists) {
         query.sql() = {QStringLiteral("INSERT INTO TABSCRIPT"),
-                       QStringLiteral("VALUES ('") + q(progetto) + QStringLiteral("',") + QStringLiteral("'") + q(scriptForm)
-                           + QStringLiteral("',") + QStringLiteral("'") + q(contesto) + QStringLiteral("',")
-                           + QStringLiteral("'") + q(utente) + QStringLiteral("',") + QStringLiteral("NULL,")
-                           + QStringLiteral("'") + q(script) + QStringLiteral("',") + QStringLiteral("NULL,")
+                       QStringLiteral("VALUES ('") + db::sqlEscape(progetto) + QStringLiteral("',") + QStringLiteral("'") + db::sqlEscape(scriptForm)
+                           + QStringLiteral("',") + QStringLiteral("'") + db::sqlEscape(contesto) + QStringLiteral("',")
+                           + QStringLiteral("'") + db::sqlEscape(utente) + QStringLiteral("',") + QStringLiteral("NULL,")
+                           + QStringLiteral("'") + db::sqlEscape(script) + QStringLiteral("',") + QStringLiteral("NULL,")
                            + oggi + QStringLiteral(",") + QStringLiteral("NULL);")};
     } else if (scriptVuoto || forza == QLatin1String("1")) {
         // The row read above, and only that row, gets the new script.
         query.sql() = QStringList{QStringLiteral("UPDATE TABSCRIPT"),
-                                  QStringLiteral("SET SCRIPT='") + q(script) + QStringLiteral("',"),
+                                  QStringLiteral("SET SCRIPT='") + db::sqlEscape(script) + QStringLiteral("',"),
                                   QStringLiteral("DATAULTIMAMODIFICA=") + oggi}
                       + chiave;
         query.sql().last() += QLatin1Char(';');

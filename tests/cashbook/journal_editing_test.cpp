@@ -123,7 +123,7 @@ TEST_F(JournalEditing, DeleteAsksRecomputesAndReloads)
     EXPECT_DOUBLE_EQ(archive().value(QStringLiteral("SELECT PROGRESSIVO FROM VRUNPNOTA WHERE ID=1")).toDouble(), 40);
 }
 
-TEST_F(JournalEditing, ClosingDuringANewMovementRemovesTheProvisionalRow)
+TEST_F(JournalEditing, ClosingDuringANewMovementLeavesNoRow)
 {
     form->VrunPNotaEdit1Frame1->ButtonNuovo->click();
     const QString id = edit->EditID->text();
