@@ -228,7 +228,9 @@ void TZEVAzaz::eseguiRicercaQuery()
         query->sql() << CondizioneRicerca;
         const int scelta = dialogo.EditOrdinamento->itemIndex();
         if (scelta == kOrdineGriglia)
-            query->sql() << ordineGriglia(sort_, originiBase(), ricerca.maiuscole(), OrderBy);
+            query->sql() << ordineGriglia(sort_,
+                                          query->database() ? originiColonne(*query->database(), SQLIniziale) : QStringList(),
+                                          ricerca.maiuscole(), OrderBy);
         else
             query->sql() << ordineRicerca(scelta, ricerca);
     }
@@ -246,26 +248,6 @@ void TZEVAzaz::eseguiRicercaQuery()
         ui::guarded([query] { query->open(); });
         throw;
     }
-}
-
-QStringList TZEVAzaz::originiBase()
-{
-    auto* query = qobject_cast<db::Query*>(sorgente_);
-    if (!query || !query->database())
-        return {};
-    environment::TransazioneImpostazioni transaction(query->database());
-    db::Query probe;
-    probe.setDatabase(query->database());
-    probe.setTransaction(&transaction);
-    probe.sql() = SQLIniziale;
-    probe.open();
-    QStringList origini;
-    for (int i = 0; i < probe.fieldCount(); ++i)
-        origini << probe.field(i)->origin();
-    probe.close();
-    if (transaction.inTransaction())
-        transaction.commit();
-    return origini;
 }
 
 void TZEVAzaz::eseguiRicercaFiltro()

@@ -7,21 +7,6 @@
 
 namespace grid {
 
-namespace {
-
-QString desc(bool maiuscole, bool discendente)
-{
-    if (maiuscole)
-        return discendente ? QStringLiteral(") DESC") : QStringLiteral(")");
-    return discendente ? QStringLiteral(" DESC") : QString();
-}
-
-QString upperSe(bool maiuscole)
-{
-    return maiuscole ? QStringLiteral("UPPER(") : QString();
-}
-
-} // namespace
 
 ClasseValore classeDi(db::FieldType type)
 {
@@ -85,31 +70,8 @@ QStringList ordineRicerca(int scelta, const RicercaCampo& ricerca)
     if (scelta != kCrescente && scelta != kDecrescente)
         return {};
     const bool maiuscole = ricerca.maiuscole();
-    return {QStringLiteral("ORDER BY ") + upperSe(maiuscole) + ricerca.espressione
-            + desc(maiuscole, scelta == kDecrescente)};
-}
-
-QStringList ordineGriglia(const SortState& ordinamento, const QStringList& origini, bool maiuscole, bool orderBy)
-{
-    QStringList righe;
-    if (ordinamento.modo == 1 && !ordinamento.singola.campo.isEmpty()) {
-        const SortKey& key = ordinamento.singola;
-        if (origini.contains(key.espressione))
-            righe << QStringLiteral("ORDER BY ") + upperSe(maiuscole) + key.espressione
-                         + desc(maiuscole, key.direzione == kDescending);
-    } else if (ordinamento.modo == 2 && !ordinamento.chiavi.isEmpty() && orderBy) {
-        for (int k = 0; k < ordinamento.chiavi.size(); ++k) {
-            const SortKey& key = ordinamento.chiavi[k];
-            if (!origini.contains(key.espressione))
-                continue;
-            // The first key the base query can order by opens the clause,
-            // whichever key of the grid's sort it is.
-            const QString inizio = righe.isEmpty() ? QStringLiteral("ORDER BY ") + upperSe(maiuscole)
-                                          : (maiuscole ? QStringLiteral(", UPPER(") : QStringLiteral(","));
-            righe << inizio + key.espressione + desc(maiuscole, key.direzione == kDescending);
-        }
-    }
-    return righe;
+    return {QStringLiteral("ORDER BY ") + aperturaChiave(maiuscole) + ricerca.espressione
+            + chiusuraChiave(maiuscole, scelta == kDecrescente)};
 }
 
 QStringList condizioneGenerica(const QStringList& sqlIniziale, const QList<CampoGenerico>& campi, const QString& testo)

@@ -5,7 +5,7 @@
 // by the acute accent, as the journal stores them, and goes between quotes
 // through db::sqlEscape.
 #include "db/field.h"
-#include "grid/sort_state.h"
+#include "grid/order_by.h"
 
 #include <QDate>
 #include <QStringList>
@@ -43,13 +43,6 @@ QString condizioneRicerca(const RicercaCampo& ricerca, QString& connettivo);
 
 // The ORDER BY line of the sort choices kCrescente and kDecrescente.
 QStringList ordineRicerca(int scelta, const RicercaCampo& ricerca);
-
-// The ORDER BY lines that keep the grid's own sort (choice kOrdineGriglia):
-// only keys whose expression is an origin of a base query field, the first
-// of them opening the clause; UPPER when `maiuscole`; the key list only
-// with orderBy.
-QStringList ordineGriglia(const SortState& ordinamento, const QStringList& origini, bool maiuscole,
-                          bool orderBy);
 
 // A field of the all-column search: its name and how its values compare.
 struct CampoGenerico {

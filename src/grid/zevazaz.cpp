@@ -9,6 +9,7 @@
 #include "db/transaction.h"
 #include "environment/settings_transaction.h"
 #include "grid/layout_reset.h"
+#include "grid/order_by.h"
 #include "grid/pzevazaz_form.h"
 #include "grid/sql_table_name.h"
 #include "ui/data_source.h"
@@ -501,61 +502,14 @@ QStringList TZEVAzaz::ordinaPerChiave(db::DataSet& dataSet)
     if (singola || chiavi) {
         // Only keys the base query can order by: an origin of one of its
         // fields, or a computed field the host listed.
-        QStringList origini;
-        {
-            environment::TransazioneImpostazioni transaction(query->database());
-            db::Query probe;
-            probe.setDatabase(query->database());
-            probe.setTransaction(&transaction);
-            probe.sql() = SQLIniziale;
-            probe.open();
-            for (int i = 0; i < probe.fieldCount(); ++i)
-                origini << probe.field(i)->origin();
-            probe.close();
-            if (transaction.inTransaction())
-                transaction.commit();
-        }
-        auto usabile = [&](const SortKey& key) {
-            return CampiPersonalizzati.contains(key.campo.toUpper()) || origini.contains(key.espressione);
-        };
-        QStringList righe;
-        if (singola) {
-            if (usabile(sort_.singola))
-                righe << QStringLiteral("ORDER BY ") + sort_.singola.espressione
-                             + (sort_.singola.direzione == kDescending ? QStringLiteral(" DESC") : QString());
-        } else {
-            for (int k = 0; k < sort_.chiavi.size(); ++k) {
-                const SortKey& key = sort_.chiavi[k];
-                if (!usabile(key))
-                    continue;
-                righe << (righe.isEmpty() ? QStringLiteral("ORDER BY ") : QStringLiteral(",")) + key.espressione
-                             + (key.direzione == kDescending ? QStringLiteral(" DESC") : QString());
-            }
-        }
-        return righe;
+        QStringList usabili = originiColonne(*query->database(), SQLIniziale);
+        for (int i = 0; i < CampiPersonalizzati.size() && i < CampiPersonalizzatiDecodifica.size(); ++i)
+            usabili << CampiPersonalizzatiDecodifica[i];
+        return ordineGriglia(sort_, usabili, false, true);
     }
     if (dialogoRicercaAperto)
         return {};
-
-    environment::TransazioneImpostazioni transaction(query->database());
-    db::Query pk;
-    pk.setDatabase(query->database());
-    pk.setTransaction(&transaction);
-    pk.sql() = {QStringLiteral("SELECT B.RDB$FIELD_NAME"),
-                QStringLiteral("FROM RDB$RELATION_CONSTRAINTS A LEFT JOIN"),
-                QStringLiteral("RDB$INDEX_SEGMENTS B ON"),
-                QStringLiteral("(A.RDB$INDEX_NAME=B.RDB$INDEX_NAME)"),
-                QStringLiteral("WHERE (A.RDB$RELATION_NAME='%1')").arg(db::sqlEscape(TabellaPrincipale)),
-                QStringLiteral("AND(A.RDB$CONSTRAINT_TYPE='PRIMARY KEY')"),
-                QStringLiteral("ORDER BY B.RDB$FIELD_POSITION")};
-    pk.open();
-    pk.fetchAll();
-    QStringList campi;
-    for (pk.first(); !pk.eof(); pk.next())
-        campi << TabellaPrincipale + QLatin1Char('.') + pk.field(0)->asString().remove(QLatin1Char(' '));
-    pk.close();
-    if (transaction.inTransaction())
-        transaction.commit();
+    const QStringList campi = chiavePrimaria(*query->database(), TabellaPrincipale);
     if (campi.isEmpty())
         return {};
     return {QStringLiteral("ORDER BY ") + campi.join(QLatin1Char(','))};

@@ -155,8 +155,6 @@ private:
     bool filtraRecord(db::DataSet& dataSet);
     void caricaDialogo(TRZEVAzazForm& dialogo);
     void salvaDialogo(TRZEVAzazForm& dialogo);
-    // The origins of the base query's fields, from a probe of SQLIniziale.
-    QStringList originiBase();
 
     QPointer<db::DataSet> sorgente_;
     db::DataSet::Handler afterOpenPrecedente_;

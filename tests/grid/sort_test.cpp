@@ -1,4 +1,5 @@
 #include "db/memory_data.h"
+#include "grid/order_by.h"
 #include "grid_fixture.h"
 
 #include <QApplication>
@@ -218,6 +219,26 @@ TEST_F(Sort, CtrlHeldOnTheKeyboardBuildsAKeyList)
     EXPECT_EQ(grid->ordinamento().modo, 2);
     EXPECT_EQ(orderLines(), (QStringList{QStringLiteral("ORDER BY VRUNPNOTA.CONTO"), QStringLiteral(",VRUNPNOTA.DATA")}));
     EXPECT_FALSE(ui::ctrlPressed());
+}
+
+// The two probes the ORDER BY needs, straight on the archive.
+TEST_F(Sort, ProbesOfOriginsAndPrimaryKeys)
+{
+    const struct {
+        const char* tabella;
+        QStringList chiave;
+    } chiavi[] = {
+        {"VRUNPNOTA", {QStringLiteral("VRUNPNOTA.ID")}},
+        {"STOASP1", {QStringLiteral("STOASP1.CODICESITUAZIONE"), QStringLiteral("STOASP1.CODICEUTENTE"),
+                     QStringLiteral("STOASP1.CODICEPROGETTO"), QStringLiteral("STOASP1.POSIZIONE")}}, // in key order
+        {"NESSUNA", {}},                      // no such table
+        {"VRUN'PNOTA", {}},                   // a quote stays inside the literal
+    };
+    for (const auto& c : chiavi)
+        EXPECT_EQ(grid::chiavePrimaria(database, QString::fromUtf8(c.tabella)), c.chiave) << c.tabella;
+
+    EXPECT_EQ(grid::originiColonne(database, {QStringLiteral("SELECT ID, DESCRIZIONE, ID + 1 AS DOPO FROM VRUNPNOTA")}),
+              (QStringList{QStringLiteral("VRUNPNOTA.ID"), QStringLiteral("VRUNPNOTA.DESCRIZIONE"), QString()}));
 }
 
 } // namespace
