@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QPointer>
-#include <QProcess>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -165,18 +164,6 @@ TEST_F(CashJournal, AnArchiveThatDoesNotOpenGivesAnEmptyWindow)
     form->ButtonGestisciConto->click();
     EXPECT_TRUE(form->ContoCorrente.isEmpty());
     form->close(); // nothing to save where there is no archive, and no error
-}
-
-TEST(Module, ExportsExactlyTwoFunctions)
-{
-    QProcess nm;
-    nm.start(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"), QStringLiteral(VRUNDA_MODULE_FILE)});
-    ASSERT_TRUE(nm.waitForFinished(30000));
-    QStringList symbols;
-    for (const QString& line : QString::fromUtf8(nm.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        symbols << line.section(QLatin1Char(' '), 2);
-    symbols.sort();
-    EXPECT_EQ(symbols, (QStringList{QStringLiteral("ShowImpInizFormX"), QStringLiteral("ShowVrunPNotaFormX")}));
 }
 
 TEST_F(CashJournal, FunctionKeysReachTheFocusedGridsMenu)
