@@ -30,6 +30,25 @@ void errore(const QString& text)
     ui::messageBox(text, ui::MessageKind::Error, ui::ButtonOk);
 }
 
+// Runs a write of the journal: false when it failed, after the user has
+// been told (a lock held by someone else with the lock message, anything
+// else with `fallita`).
+bool scritturaRiuscita(const std::function<void()>& scrittura, const QString& fallita)
+{
+    try {
+        scrittura();
+        return true;
+    } catch (const db::Error& error) {
+        if (error.isLockConflict())
+            ui::messageBox(ui::kMessaggioBlocco, ui::MessageKind::Warning);
+        else
+            errore(fallita);
+    } catch (const std::exception&) {
+        errore(fallita);
+    }
+    return false;
+}
+
 // Calls `action` on every key release of `edit`.
 class KeyRelease : public QObject {
 public:
@@ -175,19 +194,10 @@ void TVrunPNotaForm::VrunPNotaEdit2Frame1ButtonMemorizzaClick()
     }
     const db::Bookmark segno = QueryPNota.bookmark();
     const bool nuovo = ModoEdit == 1;
-    try {
-        memorizzaMovimento(env().IBDatabase1, movimento, nuovo);
-    } catch (const db::Error& error) {
-        // Nothing was written: the edit frame keeps what the user typed.
-        if (error.isLockConflict())
-            ui::messageBox(ui::kMessaggioBlocco, ui::MessageKind::Warning);
-        else
-            errore(QStringLiteral("Errore interno: impossibile salvare il record"));
+    // Nothing was written on failure: the edit frame keeps what the user typed.
+    if (!scritturaRiuscita([&] { memorizzaMovimento(env().IBDatabase1, movimento, nuovo); },
+                           QStringLiteral("Errore interno: impossibile salvare il record")))
         return;
-    } catch (const std::exception&) {
-        errore(QStringLiteral("Errore interno: impossibile salvare il record"));
-        return;
-    }
     SettaggioInterfaccia(0);
     if (nuovo) {
         QueryPNota.locate(QStringLiteral("ID"), {movimento.id}, db::LocateCaseInsensitive | db::LocatePartialKey);
@@ -217,18 +227,9 @@ void TVrunPNotaForm::VrunPNotaEdit1Frame1ButtonEliminaClick()
                        ui::ButtonYes | ui::ButtonNo) != ui::mrYes)
         return;
     const db::Bookmark segno = QueryPNota.bookmark();
-    try {
-        eliminaMovimento(env().IBDatabase1, id, ContoCorrente);
-    } catch (const db::Error& error) {
-        if (error.isLockConflict())
-            ui::messageBox(ui::kMessaggioBlocco, ui::MessageKind::Warning);
-        else
-            errore(QStringLiteral("Errore interno: impossibile eliminare il record selezionato"));
+    if (!scritturaRiuscita([&] { eliminaMovimento(env().IBDatabase1, id, ContoCorrente); },
+                           QStringLiteral("Errore interno: impossibile eliminare il record selezionato")))
         return;
-    } catch (const std::exception&) {
-        errore(QStringLiteral("Errore interno: impossibile eliminare il record selezionato"));
-        return;
-    }
     QueryPNota.close();
     QueryPNota.open();
     if (QueryPNota.bookmarkValid(segno))

@@ -1,5 +1,6 @@
 // The running balances after stores, deletes and imports: equal to the
 // one-update-per-row computation from zero, and never half-written.
+#include "balance_reference.h"
 #include "cash_journal_fixture.h"
 
 #include "cashbook/import_file_form.h"
@@ -9,45 +10,22 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRandomGenerator>
-#include <cmath>
 
 using cashbook::TVrunPNotaForm;
 
 namespace {
 
-// The rounding every balance is written with: half away from zero with a
-// small bias, in extended precision.
-double arrotonda(double valore)
-{
-    const long double scalato = static_cast<long double>(valore) * 100;
-    const auto troncato = static_cast<qint64>(valore >= 0 ? scalato + 0.5000001L : scalato - 0.5000001L);
-    return QString::number(static_cast<double>(troncato / 100.0L), 'f', 2).toDouble();
-}
-
 class Balances : public CashJournalTest {
 protected:
     test_support::TestConnection archive() { return host.archive(QStringLiteral("Alfa/archivio.fdb")); }
 
-    // Each open movement of the account against the sum of the movements
-    // before it, computed here from zero; closed ones keep what they had.
     void expectBalancesRight(const QString& conto)
     {
         auto db = archive();
-        const QList<QVariantList> rows = db.rows(QStringLiteral(
-            "SELECT a.ID, COALESCE(a.ENTRATA,0)-COALESCE(a.USCITA,0), a.PROGRESSIVO FROM VRUNPNOTA a "
-            "WHERE a.CONTO='%1' AND a.DATA > (SELECT DATABLOCCO FROM VRUNCONTI b WHERE b.CODICE=a.CONTO) "
-            "ORDER BY a.DATA, a.ID").arg(conto));
-        double somma = 0;
-        int sbagliati = 0;
-        for (const QVariantList& row : rows) {
-            somma += row[1].toDouble();
-            if (!row[2].isValid() || row[2].toDouble() != arrotonda(somma)) {
-                if (++sbagliati <= 5)
-                    ADD_FAILURE() << "movement " << row[0].toInt() << ": " << row[2].toString().toStdString()
-                                  << " instead of " << arrotonda(somma);
-            }
-        }
-        EXPECT_EQ(sbagliati, 0) << "of " << rows.size() << " open movements";
+        int aperti = 0;
+        const QStringList sbagliati = saldiSbagliati(db, conto, aperti);
+        EXPECT_TRUE(sbagliati.isEmpty()) << sbagliati.size() << " of " << aperti << " open movements, first: "
+                                         << sbagliati.mid(0, 5).join(QStringLiteral("; ")).toStdString();
     }
 
     QList<QVariantList> fotografia()

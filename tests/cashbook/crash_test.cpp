@@ -1,26 +1,17 @@
 // The host process killed in the middle of a store's recalculation and of an
 // import: once the archive is opened again, the movements and their balances
 // agree, because neither was committed without the other.
+#include "balance_reference.h"
 #include "cash_journal_fixture.h"
 
 #include "cashbook/journal_writes.h"
 #include "db/database.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
-#include <QThread>
-#include <cmath>
 
 namespace {
-
-double arrotonda(double valore)
-{
-    const long double scalato = static_cast<long double>(valore) * 100;
-    const auto troncato = static_cast<qint64>(valore >= 0 ? scalato + 0.5000001L : scalato - 0.5000001L);
-    return QString::number(static_cast<double>(troncato / 100.0L), 'f', 2).toDouble();
-}
 
 class Crash : public CashJournalTest {
 protected:
@@ -87,17 +78,10 @@ protected:
 
     void expectBalancesRight()
     {
-        const QList<QVariantList> rows = archive().rows(QStringLiteral(
-            "SELECT a.ID, COALESCE(a.ENTRATA,0)-COALESCE(a.USCITA,0), a.PROGRESSIVO FROM VRUNPNOTA a "
-            "WHERE a.CONTO='CASSA' AND a.DATA > DATE '2023-12-31' ORDER BY a.DATA, a.ID"));
-        double somma = 0;
-        int sbagliati = 0;
-        for (const QVariantList& row : rows) {
-            somma += row[1].toDouble();
-            if (!row[2].isValid() || row[2].toDouble() != arrotonda(somma))
-                ++sbagliati;
-        }
-        EXPECT_EQ(sbagliati, 0) << "of " << rows.size();
+        auto db = archive();
+        int aperti = 0;
+        const QStringList sbagliati = saldiSbagliati(db, QStringLiteral("CASSA"), aperti);
+        EXPECT_TRUE(sbagliati.isEmpty()) << sbagliati.size() << " of " << aperti << " open movements";
     }
 
     int prima = 0;
