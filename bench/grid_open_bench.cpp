@@ -1,6 +1,8 @@
 // Opening the journal grid on a table of 1,000,000 movements (or the count
-// given): from open() to the first painted screen, with the grid's own
-// ORDER BY and the rows the grid fetches for it. Baselines: the engine's API
+// given): from open() to the rows of the first screen ready (the grid's
+// settings read, its own ORDER BY, the rows it fetches), and on to the
+// first painted screen. Painting has no counterpart in a baseline, so the
+// ratios are taken on the rows ready and the painting is shown beside them. Baselines: the engine's API
 // in this process and isql-fb in one session, each running the SQL the grid
 // ran and fetching as many rows. Every side has its own fresh copy of the
 // archive and is attached before its clock starts; each opens three times
@@ -30,6 +32,7 @@ int main(int argc, char** argv)
     const QString select = QStringLiteral("SELECT * FROM VRUNPNOTA");
 
     double ours = std::numeric_limits<double>::max();
+    double painted = std::numeric_limits<double>::max();
     QString sql;
     int fetched = 0;
     bool allFetched = false;
@@ -47,8 +50,10 @@ int main(int argc, char** argv)
             QElapsedTimer timer;
             timer.start();
             query.open();
+            const double ready = timer.nsecsElapsed() / 1e6;
             journal.grid.grab();
-            ours = std::min(ours, timer.nsecsElapsed() / 1e6);
+            ours = std::min(ours, ready);
+            painted = std::min(painted, timer.nsecsElapsed() / 1e6);
         }
         sql = query.sqlText();
         fetched = query.recordCount();
@@ -64,7 +69,9 @@ int main(int argc, char** argv)
 
     QTextStream(stdout) << "rows in the table: " << rows << ", rows fetched for the first screen: " << fetched
                         << ", SQL: " << bench::oneLine(sql) << Qt::endl;
-    bench::report(QStringLiteral("grid open to the first painted screen"), ours, engine, isql);
+    bench::report(QStringLiteral("grid open to the rows of the first screen"), ours, engine, isql);
+    QTextStream(stdout) << "grid open to the first painted screen: module " << QString::number(painted, 'f', 1)
+                        << " ms (painting has no baseline)" << Qt::endl;
     bench::reportPeakMemory();
     return 0;
 }

@@ -17,4 +17,17 @@ public:
     }
 };
 
+// The transaction of a read of a settings table that writes nothing: read
+// only, so it can neither conflict nor wait, and cheap to start and end,
+// which counts for the reads a grid makes at every open of its data.
+class LetturaImpostazioni : public db::Transaction {
+public:
+    explicit LetturaImpostazioni(db::Database* database)
+        : db::Transaction(database)
+    {
+        params() = {QStringLiteral("isc_tpb_read_committed"), QStringLiteral("isc_tpb_rec_version"),
+                    QStringLiteral("isc_tpb_read"), QStringLiteral("isc_tpb_nowait")};
+    }
+};
+
 } // namespace environment

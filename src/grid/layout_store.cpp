@@ -13,17 +13,16 @@ QStringList righeIdentita(const GridIdentity& id)
             QStringLiteral("AND (CodiceProgetto=%1)").arg(id.progetto)};
 }
 
-QList<LayoutRow> leggiAspetto(db::Database& database, const QString& tabella, const GridIdentity& id,
-                              bool ordinaPerPosizione)
+namespace {
+
+QStringList selezioneAspetto(const QString& tabella, const GridIdentity& id)
 {
-    environment::TransazioneImpostazioni transaction(&database);
-    db::Query query;
-    query.setDatabase(&database);
-    query.setTransaction(&transaction);
-    query.sql() = QStringList{QStringLiteral("SELECT * FROM \"%1\"").arg(tabella)} + righeIdentita(id);
-    if (ordinaPerPosizione)
-        query.sql() << QStringLiteral("ORDER BY Posizione");
-    query.open();
+    return QStringList{QStringLiteral("SELECT * FROM \"%1\"").arg(tabella)} + righeIdentita(id);
+}
+
+// Reads every row of an open query on the layout table and closes it.
+QList<LayoutRow> righeLette(db::Query& query)
+{
     query.fetchAll();
     QList<LayoutRow> rows;
     auto campo = [&](const char* name) { return query.fieldByName(QLatin1String(name)); };
@@ -40,9 +39,66 @@ QList<LayoutRow> leggiAspetto(db::Database& database, const QString& tabella, co
         rows << row;
     }
     query.close();
+    return rows;
+}
+
+} // namespace
+
+QList<LayoutRow> leggiAspetto(db::Database& database, const QString& tabella, const GridIdentity& id,
+                              bool ordinaPerPosizione)
+{
+    environment::LetturaImpostazioni transaction(&database);
+    db::Query query;
+    query.setDatabase(&database);
+    query.setTransaction(&transaction);
+    query.sql() = selezioneAspetto(tabella, id);
+    if (ordinaPerPosizione)
+        query.sql() << QStringLiteral("ORDER BY Posizione");
+    query.open();
+    const QList<LayoutRow> rows = righeLette(query);
     if (transaction.inTransaction())
         transaction.commit();
     return rows;
+}
+
+LetturaAspetto::LetturaAspetto() = default;
+
+LetturaAspetto::~LetturaAspetto()
+{
+    // The statement goes before the transaction it was prepared in.
+    query_.reset();
+}
+
+QList<LayoutRow> LetturaAspetto::leggi(db::Database& database, const QString& tabella, const GridIdentity& id)
+{
+    if (!transaction_ || transaction_->database() != &database) {
+        query_.reset();
+        transaction_ = std::make_unique<environment::LetturaImpostazioni>(&database);
+    }
+    if (!query_) {
+        query_ = std::make_unique<db::Query>();
+        query_->setTransaction(transaction_.get());
+    }
+    query_->setDatabase(&database);
+    const QStringList sql = selezioneAspetto(tabella, id);
+    if (query_->sql() != sql)
+        query_->setSql(sql);
+    try {
+        query_->open();
+        QList<LayoutRow> rows = righeLette(*query_);
+        if (transaction_->inTransaction())
+            transaction_->commit();
+        return rows;
+    } catch (...) {
+        query_->close();
+        try {
+            if (transaction_->inTransaction())
+                transaction_->rollback();
+        } catch (...) {
+            // The read's own failure is the one worth telling.
+        }
+        throw;
+    }
 }
 
 void riscriviAspetto(db::Database& database, const QString& tabella, const GridIdentity& id,

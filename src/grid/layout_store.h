@@ -4,8 +4,13 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <memory>
 
-namespace db { class Database; }
+namespace db {
+class Database;
+class Query;
+class Transaction;
+}
 
 namespace grid {
 
@@ -33,6 +38,24 @@ QStringList righeIdentita(const GridIdentity& id);
 // transaction and query of their own. Database errors reach the caller.
 QList<LayoutRow> leggiAspetto(db::Database& database, const QString& tabella, const GridIdentity& id,
                               bool ordinaPerPosizione);
+
+// Reads an identity's rows (as leggiAspetto, in stored order) again and
+// again on one prepared statement: a grid reads its layout at every open of
+// its data. The statement is prepared again when the database, its
+// connection, the table or the identity changes.
+class LetturaAspetto {
+public:
+    LetturaAspetto();
+    ~LetturaAspetto();
+    LetturaAspetto(const LetturaAspetto&) = delete;
+    LetturaAspetto& operator=(const LetturaAspetto&) = delete;
+
+    QList<LayoutRow> leggi(db::Database& database, const QString& tabella, const GridIdentity& id);
+
+private:
+    std::unique_ptr<db::Transaction> transaction_;
+    std::unique_ptr<db::Query> query_;
+};
 
 // Replaces the identity's rows with `rows` and commits. Database errors
 // reach the caller and nothing is committed then.

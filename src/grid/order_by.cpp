@@ -22,7 +22,7 @@ QString chiusuraChiave(bool maiuscole, bool discendente)
 
 QStringList originiColonne(db::Database& database, const QStringList& sql)
 {
-    environment::TransazioneImpostazioni transaction(&database);
+    environment::LetturaImpostazioni transaction(&database);
     db::Query probe;
     probe.setDatabase(&database);
     probe.setTransaction(&transaction);
@@ -39,7 +39,7 @@ QStringList originiColonne(db::Database& database, const QStringList& sql)
 
 QStringList chiavePrimaria(db::Database& database, const QString& tabella)
 {
-    environment::TransazioneImpostazioni transaction(&database);
+    environment::LetturaImpostazioni transaction(&database);
     db::Query pk;
     pk.setDatabase(&database);
     pk.setTransaction(&transaction);

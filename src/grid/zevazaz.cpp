@@ -10,6 +10,7 @@
 #include "environment/settings_transaction.h"
 #include "grid/layout_reset.h"
 #include "grid/order_by.h"
+#include "grid/sort_store.h"
 #include "grid/pzevazaz_form.h"
 #include "grid/sql_table_name.h"
 #include "ui/data_source.h"
@@ -17,6 +18,7 @@
 #include "ui/message_box.h"
 
 #include <QAction>
+#include <utility>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
@@ -249,7 +251,7 @@ void TZEVAzaz::afterOpen(db::DataSet& dataSet)
     if (afterOpenPrecedente_)
         afterOpenPrecedente_(dataSet);
     if (TipoTabella == 0 || TipoTabella == 1) {
-        CaricaAspettoGriglia();
+        caricaAspetto(std::exchange(righeAperte_, std::nullopt));
         selezionaCampoRicerca();
     } else if (TipoTabella == 2) {
         selezionaCampoRicerca();
@@ -303,6 +305,11 @@ void TZEVAzaz::coloraTitoli()
 
 void TZEVAzaz::CaricaAspettoGriglia()
 {
+    caricaAspetto(std::nullopt);
+}
+
+void TZEVAzaz::caricaAspetto(std::optional<QList<LayoutRow>> lette)
+{
     if (!dataSource() || !sorgente_)
         return;
     if (!sorgente_->active()) {
@@ -317,7 +324,8 @@ void TZEVAzaz::CaricaAspettoGriglia()
 
     db::Database* database = databaseImpostazioni();
     if (database) {
-        const QList<LayoutRow> rows = leggiAspetto(*database, TabellaAspettoGriglia, identita(), false);
+        const QList<LayoutRow> rows = lette ? std::move(*lette)
+                                            : leggiAspetto(*database, TabellaAspettoGriglia, identita(), false);
         for (const LayoutRow& row : rows) {
             try {
                 db::Field* field = sorgente_->fieldByName(row.nomeCampo);
@@ -360,24 +368,6 @@ void TZEVAzaz::CaricaAspettoGriglia()
     }
 }
 
-bool TZEVAzaz::sortChanged(const QList<LayoutRow>& rows) const
-{
-    if (sort_.modo == 1) {
-        for (const LayoutRow& row : rows)
-            if (row.nomeCampo.toUpper() == sort_.singola.campo)
-                return row.ordinamento.isNull() || !row.ordinamento.isValid()
-                       || row.ordinamento.toInt() != sort_.singola.direzione;
-    } else if (sort_.modo == 2) {
-        for (int k = 0; k < sort_.chiavi.size(); ++k)
-            for (const LayoutRow& row : rows)
-                if (row.nomeCampo.toUpper() == sort_.chiavi[k].campo.toUpper()
-                    && (!row.ordinamento.isValid() || row.ordinamento.isNull()
-                        || row.ordinamento.toString() != ordinamentoChiave(k, sort_.chiavi[k].direzione)))
-                    return true;
-    }
-    return false;
-}
-
 void TZEVAzaz::SalvaAspettoGriglia()
 {
     if (!dataSource() || !dataSource()->dataSet() || !dataSource()->dataSet()->active())
@@ -396,7 +386,7 @@ void TZEVAzaz::SalvaAspettoGriglia()
                   || rows[i].larghezza != col->width();
     }
     if (!changed)
-        changed = sortChanged(rows);
+        changed = ordinamentoCambiato(sort_, rows);
     if (!changed)
         return;
 
@@ -412,16 +402,7 @@ void TZEVAzaz::SalvaAspettoGriglia()
         row.nomeColonna = col ? col->title() : field->displayLabel();
         row.coloreColonna = col && col->colorAssigned() ? col->color() : 0;
         row.visibile = col && !col->visible() ? 0 : 1;
-        if (sort_.modo == 1 && row.nomeCampo == sort_.singola.campo && !sort_.singola.campo.isEmpty()) {
-            row.ordinamento = sort_.singola.direzione;
-        } else if (sort_.modo == 2) {
-            for (int k = 0; k < sort_.chiavi.size(); ++k) {
-                if (sort_.chiavi[k].campo.toUpper() == row.nomeCampo) {
-                    row.ordinamento = ordinamentoChiave(k, sort_.chiavi[k].direzione);
-                    break;
-                }
-            }
-        }
+        row.ordinamento = ordinamentoDelCampo(sort_, row.nomeCampo);
         nuove << row;
     }
     riscriviAspetto(*database, TabellaAspettoGriglia, identita(), nuove);
@@ -439,57 +420,15 @@ QString TZEVAzaz::espressioneDa(const QString& campo, const QString& origine) co
 
 void TZEVAzaz::leggiOrdinamento()
 {
+    righeAperte_.reset();
     db::Database* database = databaseImpostazioni();
     if (!database)
         return;
-    const GridIdentity id = identita();
-    environment::TransazioneImpostazioni transaction(database);
-    db::Query query;
-    query.setDatabase(database);
-    query.setTransaction(&transaction);
-    const QStringList base = QStringList{QStringLiteral("SELECT * FROM \"%1\"").arg(TabellaAspettoGriglia)} + righeIdentita(id);
-
-    if (sort_.modo == 0) {
-        query.sql() = base + QStringList{QStringLiteral("AND (Ordinamento IS NOT NULL)"),
-                                         QStringLiteral("AND (ABS(Ordinamento)>'2')")};
-        query.open();
-        sort_.modo = query.isEmpty() ? 1 : 2;
-        query.close();
-    }
-    if (sort_.modo == 1) {
-        query.sql() = base + QStringList{QStringLiteral("AND (Ordinamento IS NOT NULL)")};
-        query.open();
-        query.first();
-        if (query.eof()) {
-            sort_.singola = SortKey();
-        } else if (query.fieldByName(QStringLiteral("Ordinamento"))->asInteger() != 0) {
-            sort_.singola.direzione = query.fieldByName(QStringLiteral("Ordinamento"))->asInteger();
-            sort_.singola.campo = query.fieldByName(QStringLiteral("NomeCampo"))->asString();
-            sort_.singola.espressione = espressioneDa(sort_.singola.campo, query.fieldByName(QStringLiteral("Origine"))->asString());
-            sort_.singola.colonna = query.fieldByName(QStringLiteral("Posizione"))->asInteger();
-        }
-    } else {
-        query.sql() = QStringList{QStringLiteral("SELECT ABS(Ordinamento) AS ORD,Ordinamento,NomeCampo,Origine,Posizione FROM \"%1\"")
-                                      .arg(TabellaAspettoGriglia)}
-                      + righeIdentita(id) + QStringList{QStringLiteral("AND (Ordinamento IS NOT NULL) ORDER BY ORD")};
-        query.open();
-        query.fetchAll();
-        sort_.chiavi.clear();
-        for (query.first(); !query.eof(); query.next()) {
-            const int ordinamento = query.fieldByName(QStringLiteral("Ordinamento"))->asInteger();
-            if (ordinamento == 0)
-                continue;
-            SortKey key;
-            key.direzione = ordinamento < 1 ? kDescending : kAscending;
-            key.campo = query.fieldByName(QStringLiteral("NomeCampo"))->asString();
-            key.espressione = espressioneDa(key.campo, query.fieldByName(QStringLiteral("Origine"))->asString());
-            key.colonna = query.fieldByName(QStringLiteral("Posizione"))->asInteger();
-            sort_.chiavi << key;
-        }
-    }
-    query.close();
-    if (transaction.inTransaction())
-        transaction.commit();
+    // One read serves the sort now and the columns once the data is open.
+    righeAperte_ = letturaAspetto_.leggi(*database, TabellaAspettoGriglia, identita());
+    sort_ = ordinamentoDaRighe(*righeAperte_, sort_, [this](const QString& campo, const QString& origine) {
+        return espressioneDa(campo, origine);
+    });
 }
 
 QStringList TZEVAzaz::ordinaPerChiave(db::DataSet& dataSet)
@@ -509,7 +448,14 @@ QStringList TZEVAzaz::ordinaPerChiave(db::DataSet& dataSet)
     }
     if (dialogoRicercaAperto)
         return {};
-    const QStringList campi = chiavePrimaria(*query->database(), TabellaPrincipale);
+    // A table's primary key does not change under a running grid: asked
+    // once per table and connection, not at every open.
+    if (chiaveLetta_.tabella != TabellaPrincipale || chiaveLetta_.connessione != query->database()->attachment()) {
+        chiaveLetta_.campi = chiavePrimaria(*query->database(), TabellaPrincipale);
+        chiaveLetta_.tabella = TabellaPrincipale;
+        chiaveLetta_.connessione = query->database()->attachment();
+    }
+    const QStringList& campi = chiaveLetta_.campi;
     if (campi.isEmpty())
         return {};
     return {QStringLiteral("ORDER BY ") + campi.join(QLatin1Char(','))};

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -130,7 +131,8 @@ private:
     void ricostruisciIndicizzati();
     void coloraIndicizzati();
     void coloraOrdinamento();
-    bool sortChanged(const QList<LayoutRow>& rows) const;
+    // Lays the columns out from the stored rows: those given, or read now.
+    void caricaAspetto(std::optional<QList<LayoutRow>> lette);
     QString espressioneDa(const QString& campo, const QString& origine) const;
     void leggiOrdinamento();
     QStringList ordinaPerChiave(db::DataSet& dataSet);
@@ -165,6 +167,14 @@ private:
     bool filtroInstallato_ = false;
     GridSettings settings_;
     SortState sort_;
+    // The layout rows read as the data set opened, for its afterOpen.
+    std::optional<QList<LayoutRow>> righeAperte_;
+    LetturaAspetto letturaAspetto_;
+    struct ChiavePrimaria {
+        QString tabella;
+        const void* connessione = nullptr;
+        QStringList campi;
+    } chiaveLetta_;
     QMenu* menu_ = nullptr;
     QMenu* ownMenu_ = nullptr;
     QAction* items_[6] = {};
