@@ -3,7 +3,6 @@
 #include "db/edit_aborted.h"
 #include "db/error.h"
 #include "db/record_dropped.h"
-#include "db/value_convert.h"
 
 #include <algorithm>
 #include <utility>
@@ -67,7 +66,6 @@ void DataSet::open()
     fire(beforeOpen);
     records_.clear();
     visible_.clear();
-    evaluated_ = 0;
     allFetched_ = false;
     try {
         doOpen();
@@ -77,14 +75,13 @@ void DataSet::open()
         // record that passes, and no further.
         if (filtered_) {
             evaluatePending();
-            while (visible_.empty() && !allFetched_)
+            while (visible_.size() == 0 && !allFetched_)
                 fetchRows(1);
         }
     } catch (...) {
         doClose();
         records_.clear();
         visible_.clear();
-        evaluated_ = 0;
         throw;
     }
     state_ = State::Browse;
@@ -115,7 +112,6 @@ void DataSet::closeQuietly()
     state_ = State::Inactive;
     records_.clear();
     visible_.clear();
-    evaluated_ = 0;
     editBuffer_.clear();
     oldRecord_.clear();
     current_ = -1;
@@ -341,9 +337,7 @@ int DataSet::fetchRows(int count)
             allFetched_ = true;
         if (!filtered_)
             return static_cast<int>(got);
-        const size_t visibleBefore = visible_.size();
-        evaluatePending();
-        gained += static_cast<int>(visible_.size() - visibleBefore);
+        gained += static_cast<int>(evaluatePending());
     }
     return gained;
 }
@@ -398,48 +392,14 @@ bool DataSet::locate(const QString& keyFields, const QVariantList& values, int o
     const QStringList names = keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     if (names.size() != values.size())
         throw Error(QStringLiteral("Locate: %1 campi e %2 valori").arg(names.size()).arg(values.size()));
-
-    struct Key {
-        int fieldNo;
-        bool text;
-        QVariant wanted; // null: the field must be null (or empty, for text)
-    };
-    std::vector<Key> keys;
+    LocateKey key(options);
     for (int i = 0; i < names.size(); ++i) {
         const Field* f = fieldByName(names[i].trimmed());
-        const bool text = f->dataType() == FieldType::String || f->dataType() == FieldType::Memo;
-        QVariant wanted;
-        try {
-            wanted = convertValue(values[i], text ? FieldType::String : f->dataType());
-        } catch (const Error&) {
+        if (!key.add(f->fieldNo(), f->dataType(), values[i]))
             return false; // a value of the wrong kind matches no row
-        }
-        keys.push_back({f->fieldNo(), text, wanted});
     }
-    const Qt::CaseSensitivity cs = (options & LocateCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    const bool partial = options & LocatePartialKey;
-
-    const auto matches = [&](const Record& record) {
-        for (const Key& key : keys) {
-            const QVariant& stored = record[static_cast<size_t>(key.fieldNo)];
-            if (key.text) {
-                const QString have = isNullValue(stored) ? QString() : stored.toString();
-                const QString want = isNullValue(key.wanted) ? QString() : key.wanted.toString();
-                if (partial ? !have.startsWith(want, cs) : have.compare(want, cs) != 0)
-                    return false;
-            } else if (isNullValue(key.wanted) || isNullValue(stored)) {
-                if (isNullValue(key.wanted) != isNullValue(stored))
-                    return false;
-            } else if (key.wanted.typeId() == QMetaType::Double ? stored.toDouble() != key.wanted.toDouble()
-                                                                : stored != key.wanted) {
-                return false;
-            }
-        }
-        return true;
-    };
-
     for (int row = 0; ensureRow(row); ++row) {
-        if (matches(recordAt(row))) {
+        if (key.matches(recordAt(row))) {
             bof_ = false;
             eof_ = false;
             setCurrent(row);
@@ -655,7 +615,6 @@ void DataSet::refilter()
 void DataSet::resetRows(Bookmark keep)
 {
     visible_.clear();
-    evaluated_ = 0;
     current_ = -1;
     bof_ = true;
     eof_ = true;
@@ -696,7 +655,6 @@ void DataSet::reread()
     doClose();
     records_.clear();
     visible_.clear();
-    evaluated_ = 0;
     allFetched_ = false;
     current_ = -1;
     const auto fetchBatch = [this] {
@@ -729,10 +687,7 @@ int DataSet::rowOf(qint64 rawIndex) const
 {
     if (rawIndex < 0 || rawIndex >= static_cast<qint64>(records_.size()))
         return -1;
-    if (!filtered_)
-        return static_cast<int>(rawIndex);
-    const auto it = std::lower_bound(visible_.begin(), visible_.end(), rawIndex);
-    return (it != visible_.end() && *it == rawIndex) ? static_cast<int>(it - visible_.begin()) : -1;
+    return filtered_ ? visible_.rowOf(static_cast<size_t>(rawIndex)) : static_cast<int>(rawIndex);
 }
 
 void DataSet::insertRecord(int row, const Record& record)
@@ -744,51 +699,30 @@ void DataSet::insertRecord(int row, const Record& record)
     // Placed before the visible record it precedes, or after everything
     // fetched; a new record is seen until the filter is applied again.
     evaluatePending();
-    const auto at = visible_.begin() + row;
-    const qint64 raw = at != visible_.end() ? *at : static_cast<qint64>(records_.size());
-    records_.insert(static_cast<size_t>(raw), record);
-    for (auto it = at; it != visible_.end(); ++it)
-        ++*it;
-    visible_.insert(visible_.begin() + row, raw);
-    ++evaluated_;
+    records_.insert(visible_.insert(static_cast<size_t>(row)), record);
 }
 
 void DataSet::eraseRecord(int row)
 {
-    const size_t raw = rawIndex(row);
-    records_.erase(raw);
-    if (!filtered_)
-        return;
-    visible_.erase(visible_.begin() + row);
-    for (auto it = visible_.begin() + row; it != visible_.end(); ++it)
-        --*it;
-    if (evaluated_ > raw)
-        --evaluated_;
+    records_.erase(filtered_ ? visible_.erase(static_cast<size_t>(row)) : static_cast<size_t>(row));
 }
 
-bool DataSet::passes(size_t rawIndex)
+size_t DataSet::evaluatePending()
 {
-    if (!onFilterRecord)
-        return true;
-    const Record tested = records_.at(rawIndex);
-    const Record* previous = std::exchange(testing_, &tested);
-    try {
-        const bool accepted = onFilterRecord(*this);
-        testing_ = previous;
-        return accepted;
-    } catch (...) {
-        testing_ = previous;
-        throw;
-    }
-}
-
-void DataSet::evaluatePending()
-{
-    while (evaluated_ < records_.size()) {
-        if (passes(evaluated_))
-            visible_.push_back(static_cast<qint64>(evaluated_));
-        ++evaluated_;
-    }
+    return visible_.evaluate(records_.size(), [this](size_t raw) {
+        if (!onFilterRecord)
+            return true;
+        const Record tested = records_.at(raw);
+        const Record* previous = std::exchange(testing_, &tested);
+        try {
+            const bool accepted = onFilterRecord(*this);
+            testing_ = previous;
+            return accepted;
+        } catch (...) {
+            testing_ = previous;
+            throw;
+        }
+    });
 }
 
 // --- controls and buffers --------------------------------------------------------

@@ -1,6 +1,8 @@
 #pragma once
 #include "db/field.h"
+#include "db/locate_key.h"
 #include "db/record_store.h"
+#include "db/visible_rows.h"
 
 #include <QObject>
 #include <QStringList>
@@ -16,8 +18,6 @@ namespace db {
 // deleted, and the records are not sorted or read again.
 using Bookmark = qint64;
 constexpr Bookmark kNoBookmark = -1;
-
-enum LocateOption { LocateCaseInsensitive = 1, LocatePartialKey = 2 };
 
 // The base of every data set: queries, memory data, tables and work tables.
 // Records are held client-side; a source that fetches lazily (a query)
@@ -193,14 +193,14 @@ private:
     // records_ and keep the map in step with inserts and deletes.
     size_t rawIndex(int row) const
     {
-        return static_cast<size_t>(filtered_ ? visible_[static_cast<size_t>(row)] : row);
+        return filtered_ ? visible_.rawIndex(static_cast<size_t>(row)) : static_cast<size_t>(row);
     }
     Record recordAt(int row) const { return records_.at(rawIndex(row)); }
     int rowOf(qint64 rawIndex) const; // -1 when filtered out
     void insertRecord(int row, const Record& record);
     void eraseRecord(int row);
-    bool passes(size_t rawIndex);
-    void evaluatePending();
+    // Tests the records not tested yet; returns how many passed.
+    size_t evaluatePending();
 
     std::vector<std::unique_ptr<Field>> fields_;
     std::vector<Field*> order_;
@@ -214,8 +214,7 @@ private:
     Record oldRecord_;
     int insertRow_ = -1;
     bool filtered_ = false;
-    std::vector<qint64> visible_;   // ascending indexes of records_ that passed
-    size_t evaluated_ = 0;          // records_ before this index were tested
+    VisibleRows visible_; // which records_ passed the filter, while filtered_
     const Record* testing_ = nullptr; // the record the filter callback reads
     // The current record decoded, for the fields that read it.
     mutable Record currentCopy_;
