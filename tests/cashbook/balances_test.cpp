@@ -17,8 +17,6 @@ namespace {
 
 class Balances : public CashJournalTest {
 protected:
-    test_support::TestConnection archive() { return host.archive(QStringLiteral("Alfa/archivio.fdb")); }
-
     void expectBalancesRight(const QString& conto)
     {
         auto db = archive();

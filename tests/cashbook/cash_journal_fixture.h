@@ -16,15 +16,28 @@ extern "C" int32_t ShowImpInizFormX(int32_t utente, int32_t idFinestra);
 
 class CashJournalTest : public ::testing::Test {
 protected:
-    // Opens the cash journal of user 1 and manages the cash account.
-    cashbook::TVrunPNotaForm* apriCassa()
+    // User 1's archive, the one of company Alfa, relative to the host folder.
+    static inline const QString kArchivioAlfa = QStringLiteral("Alfa/archivio.fdb");
+
+    test_support::TestConnection archive() { return host.archive(kArchivioAlfa); }
+
+    // Opens the cash journal of a user, with the window-log row of the same
+    // number, and manages the cash account: the window this call opened,
+    // beside any already open.
+    cashbook::TVrunPNotaForm* apriCassa(int utente = 1)
     {
-        EXPECT_EQ(ShowVrunPNotaFormX(1, 1), 0);
-        cashbook::TVrunPNotaForm* form = windows<cashbook::TVrunPNotaForm>(QStringLiteral("VrunPNotaForm")).value(0);
-        if (!form || !form->QueryConti.locate(QStringLiteral("CODICE"), {QStringLiteral("CASSA")}))
-            return nullptr;
-        form->ButtonGestisciConto->click();
-        return form;
+        const QString nome = QStringLiteral("VrunPNotaForm");
+        const QList<cashbook::TVrunPNotaForm*> prima = windows<cashbook::TVrunPNotaForm>(nome);
+        EXPECT_EQ(ShowVrunPNotaFormX(utente, utente), 0);
+        for (cashbook::TVrunPNotaForm* form : windows<cashbook::TVrunPNotaForm>(nome)) {
+            if (prima.contains(form))
+                continue;
+            if (!form->QueryConti.locate(QStringLiteral("CODICE"), {QStringLiteral("CASSA")}))
+                return nullptr;
+            form->ButtonGestisciConto->click();
+            return form;
+        }
+        return nullptr;
     }
 
     void SetUp() override
@@ -34,15 +47,15 @@ protected:
         for (const char* company : {"Alfa", "Beta"}) {
             const QString file = QStringLiteral("%1/archivio.fdb").arg(QLatin1String(company));
             const QString path = host.createArchive(file);
-            auto archive = host.archive(file);
-            archive.execute(QStringLiteral("INSERT INTO VRUNCONTI VALUES ('CASSA', 'Cassa %1', '2023-12-31')").arg(QLatin1String(company)));
-            archive.execute(QStringLiteral("INSERT INTO VRUNCONTI VALUES ('BANCA', 'Banca', NULL)"));
+            auto archivio = host.archive(file);
+            archivio.execute(QStringLiteral("INSERT INTO VRUNCONTI VALUES ('CASSA', 'Cassa %1', '2023-12-31')").arg(QLatin1String(company)));
+            archivio.execute(QStringLiteral("INSERT INTO VRUNCONTI VALUES ('BANCA', 'Banca', NULL)"));
             for (int i = 1; i <= 5; ++i)
-                archive.execute(QStringLiteral("INSERT INTO VRUNPNOTA VALUES (%1, 'CASSA', '2024-03-%2', 'Movimento %1', 10, NULL, %3)")
-                                    .arg(i)
-                                    .arg(11 - i, 2, 10, QLatin1Char('0'))
-                                    .arg(i * 10));
-            archive.execute(QStringLiteral("SET GENERATOR IDVRUNPNOTACOUNTER TO 5"));
+                archivio.execute(QStringLiteral("INSERT INTO VRUNPNOTA VALUES (%1, 'CASSA', '2024-03-%2', 'Movimento %1', 10, NULL, %3)")
+                                     .arg(i)
+                                     .arg(11 - i, 2, 10, QLatin1Char('0'))
+                                     .arg(i * 10));
+            archivio.execute(QStringLiteral("SET GENERATOR IDVRUNPNOTACOUNTER TO 5"));
             host.setParameter(QLatin1String(company) == QLatin1String("Alfa") ? 1 : 2, QLatin1String(company),
                               QStringLiteral("Archivio"), path);
         }

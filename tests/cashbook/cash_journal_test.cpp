@@ -89,13 +89,13 @@ TEST_F(CashJournal, ModuleFormatsHoldWhateverTheLocale)
 
 TEST_F(CashJournal, OpeningModeOnePresetsDateThenIdAndGoesToTheLast)
 {
-    auto archive = host.archive(QStringLiteral("Alfa/archivio.fdb"));
+    auto archivio = archive();
     const char* columns[] = {"ID", "CONTO", "DATA", "DESCRIZIONE", "ENTRATA", "USCITA", "PROGRESSIVO"};
     for (int i = 0; i < 7; ++i)
-        archive.execute(QStringLiteral("INSERT INTO STOASP1 VALUES (4, 1, 508, 'VRUNPNOTA.%1', '%1', '%1', %2, 80, %3, 0, 1)")
-                            .arg(QLatin1String(columns[i]))
-                            .arg(i)
-                            .arg(i == 3 ? QStringLiteral("2") : QStringLiteral("NULL")));
+        archivio.execute(QStringLiteral("INSERT INTO STOASP1 VALUES (4, 1, 508, 'VRUNPNOTA.%1', '%1', '%1', %2, 80, %3, 0, 1)")
+                             .arg(QLatin1String(columns[i]))
+                             .arg(i)
+                             .arg(i == 3 ? QStringLiteral("2") : QStringLiteral("NULL")));
 
     {
         TVrunPNotaForm* form = openJournal(1, 1);
@@ -107,10 +107,10 @@ TEST_F(CashJournal, OpeningModeOnePresetsDateThenIdAndGoesToTheLast)
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    archive.execute(QStringLiteral("INSERT INTO TABX (CODICE, NOME, TESTO, UTENTE) VALUES (1, 'ModoAperturaGrigliaVrunda', '1', 1)"));
+    archivio.execute(QStringLiteral("INSERT INTO TABX (CODICE, NOME, TESTO, UTENTE) VALUES (1, 'ModoAperturaGrigliaVrunda', '1', 1)"));
     TVrunPNotaForm* form = openJournal(1, 1);
     ASSERT_NE(form, nullptr);
-    const auto order = archive.rows(QStringLiteral("SELECT NomeCampo, Ordinamento FROM STOASP1 WHERE Ordinamento IS NOT NULL ORDER BY Ordinamento"));
+    const auto order = archivio.rows(QStringLiteral("SELECT NomeCampo, Ordinamento FROM STOASP1 WHERE Ordinamento IS NOT NULL ORDER BY Ordinamento"));
     ASSERT_EQ(order.size(), 2);
     EXPECT_EQ(order[0][0].toString(), QStringLiteral("DATA"));
     EXPECT_EQ(order[0][1].toInt(), 10);

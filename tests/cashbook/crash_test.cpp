@@ -29,13 +29,7 @@ protected:
             db.execute(blocco + QStringLiteral("END"));
         }
         db.execute(QStringLiteral("SET GENERATOR IDVRUNPNOTACOUNTER TO 5000"));
-        {
-            db::Database archivio;
-            archivio.setDatabaseName(host.filePath(QStringLiteral("Alfa/archivio.fdb")));
-            archivio.params() = {QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=kelpbrine")};
-            archivio.open();
-            cashbook::ricalcolaConto(archivio, QStringLiteral("CASSA"));
-        }
+        cashbook::ricalcolaConto(db.database(), QStringLiteral("CASSA"));
         // Every write of a movement now takes a while: the kill lands in
         // the middle of the work.
         db.execute(QStringLiteral("CREATE TRIGGER VRUNPNOTA_LENTO FOR VRUNPNOTA BEFORE INSERT OR UPDATE AS "
@@ -43,7 +37,6 @@ protected:
         prima = conteggio();
     }
 
-    test_support::TestConnection archive() { return host.archive(QStringLiteral("Alfa/archivio.fdb")); }
     int conteggio() { return archive().value(QStringLiteral("SELECT COUNT(*) FROM VRUNPNOTA")).toInt(); }
 
     // Runs the host with `righe` as its script, waits for the marker the

@@ -1,14 +1,12 @@
 // A database that fails under a click: the error reaches the standard error
 // box, the host process goes on, and the window still answers and closes.
-#include "cash_journal_fixture.h"
+#include "served_journal_fixture.h"
 
 #include "cashbook/vrunpnota_frames.h"
 #include "grid/zevazaz.h"
-#include "support/firebird_server.h"
 
 #include <QLineEdit>
 #include <QPointer>
-#include <optional>
 
 using cashbook::TVrunPNotaForm;
 
@@ -33,7 +31,7 @@ using HandlerErrors = CashJournalTest;
 
 TEST_F(HandlerErrors, AMissingJournalTableIsToldAndTheWindowGoesOn)
 {
-    host.archive(QStringLiteral("Alfa/archivio.fdb")).execute(QStringLiteral("DROP TABLE VRUNPNOTA"));
+    archive().execute(QStringLiteral("DROP TABLE VRUNPNOTA"));
     ASSERT_EQ(ShowVrunPNotaFormX(1, 1), 0);
     TVrunPNotaForm* form = journalWindow();
     ASSERT_NE(form, nullptr);
@@ -53,27 +51,12 @@ TEST_F(HandlerErrors, AMissingJournalTableIsToldAndTheWindowGoesOn)
 }
 
 // The archive on a private server that stops while the journal is open.
-class ServerGoneTest : public CashJournalTest {
-protected:
-    void SetUp() override
-    {
-        CashJournalTest::SetUp();
-        server.emplace();
-        ASSERT_TRUE(server->running()) << server->error().toStdString();
-        host.setParameter(1, QStringLiteral("Alfa"), QStringLiteral("Archivio"),
-                          server->databaseName(host.filePath(QStringLiteral("Alfa/archivio.fdb"))));
-    }
-
-    std::optional<test_support::FirebirdServer> server;
-};
+using ServerGoneTest = ServedJournalTest;
 
 TEST_F(ServerGoneTest, ClicksAfterTheServerStoppedAreToldAndTheWindowCloses)
 {
-    ASSERT_EQ(ShowVrunPNotaFormX(1, 1), 0);
-    TVrunPNotaForm* form = journalWindow();
+    TVrunPNotaForm* form = apriCassa();
     ASSERT_NE(form, nullptr);
-    ASSERT_TRUE(form->QueryConti.locate(QStringLiteral("CODICE"), {QStringLiteral("CASSA")}));
-    form->ButtonGestisciConto->click();
     ASSERT_TRUE(form->QueryPNota.active());
     form->VrunPNotaEdit1Frame1->ButtonChiudi->click();
 

@@ -55,8 +55,6 @@ protected:
         CashJournalTest::TearDown();
     }
 
-    test_support::TestConnection archive() { return host.archive(QStringLiteral("Alfa/archivio.fdb")); }
-
     QString statement(const QString& name, const QByteArray& contents)
     {
         return host.writeFile(QStringLiteral("estratti/") + name, contents);

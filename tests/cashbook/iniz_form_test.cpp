@@ -43,7 +43,7 @@ TEST_F(InitialSettings, OkStoresTheChoicePerUserAndCancelNothing)
     form->ButtonOk->click();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(storedMode(host, "Alfa", 1).toString(), QStringLiteral("1"));
-    EXPECT_EQ(host.archive(QStringLiteral("Alfa/archivio.fdb")).value(QStringLiteral("SELECT COUNT(*) FROM TABX")).toInt(), 1)
+    EXPECT_EQ(archive().value(QStringLiteral("SELECT COUNT(*) FROM TABX")).toInt(), 1)
         << "the same row is updated";
 
     form = openSettings(1);
@@ -55,7 +55,7 @@ TEST_F(InitialSettings, OkStoresTheChoicePerUserAndCancelNothing)
     EXPECT_EQ(storedMode(host, "Alfa", 1).toString(), QStringLiteral("1")) << "Cancel stores nothing";
 
     // Another user of the same archive keeps a choice of their own.
-    host.setParameter(2, QStringLiteral("Beta"), QStringLiteral("Archivio"), host.filePath(QStringLiteral("Alfa/archivio.fdb")));
+    host.setParameter(2, QStringLiteral("Beta"), QStringLiteral("Archivio"), host.filePath(kArchivioAlfa));
     form = openSettings(2);
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->ItemIndex(), 0);

@@ -25,8 +25,6 @@ protected:
         edit = form->VrunPNotaEdit2Frame1;
     }
 
-    test_support::TestConnection archive() { return host.archive(QStringLiteral("Alfa/archivio.fdb")); }
-
     void fill(const QString& data, const QString& descrizione, const QString& entrata, const QString& uscita)
     {
         edit->EditData->setText(data);

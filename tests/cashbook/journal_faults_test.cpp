@@ -18,8 +18,6 @@ namespace {
 
 class JournalFaults : public CashJournalTest {
 protected:
-    test_support::TestConnection archive() { return host.archive(QStringLiteral("Alfa/archivio.fdb")); }
-
     TVrunPNotaForm* apri()
     {
         form = apriCassa();

@@ -1,63 +1,41 @@
 // Two users on one account of an archive on a server: each sees what the
 // other stored, each can store after the other, and a movement held by
 // someone else is told as such with nothing lost.
-#include "cash_journal_fixture.h"
+#include "served_journal_fixture.h"
 
 #include "cashbook/vrunpnota_frames.h"
-#include "db/query.h"
-#include "db/transaction.h"
-#include "support/firebird_server.h"
+#include "support/other_session.h"
 #include "ui/guard.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QLineEdit>
-#include <optional>
 
 using cashbook::TVrunPNotaForm;
 
 namespace {
 
-class TwoUsers : public CashJournalTest {
+// User 3 of company Alfa shares user 1's archive on the server.
+class TwoUsers : public ServedJournalTest {
 protected:
     void SetUp() override
     {
-        CashJournalTest::SetUp();
-        server.emplace();
-        ASSERT_TRUE(server->running()) << server->error().toStdString();
-        nome = server->databaseName(host.filePath(QStringLiteral("Alfa/archivio.fdb")));
+        ServedJournalTest::SetUp();
         host.addUser(3, QStringLiteral("Luca"), QString(), QStringLiteral("Alfa"));
-        host.setParameter(1, QStringLiteral("Alfa"), QStringLiteral("Archivio"), nome);
-        host.setParameter(3, QStringLiteral("Alfa"), QStringLiteral("Archivio"), nome);
+        host.setParameter(3, QStringLiteral("Alfa"), QStringLiteral("Archivio"), archivioServito);
         host.addWindowLogRow(3);
     }
 
-    TVrunPNotaForm* apri(int utente)
-    {
-        const auto prima = windows<TVrunPNotaForm>(QStringLiteral("VrunPNotaForm"));
-        EXPECT_EQ(ShowVrunPNotaFormX(utente, utente), 0);
-        for (TVrunPNotaForm* form : windows<TVrunPNotaForm>(QStringLiteral("VrunPNotaForm")))
-            if (!prima.contains(form)) {
-                EXPECT_TRUE(form->QueryConti.locate(QStringLiteral("CODICE"), {QStringLiteral("CASSA")}));
-                form->ButtonGestisciConto->click();
-                return form;
-            }
-        return nullptr;
-    }
-
-    QVariant valore(const QString& sql) { return test_support::TestConnection(nome).value(sql); }
-
-    std::optional<test_support::FirebirdServer> server;
-    QString nome;
+    QVariant valore(const QString& sql) { return test_support::TestConnection(archivioServito).value(sql); }
 };
 
 } // namespace
 
 TEST_F(TwoUsers, EachStoresAfterTheOthersStoreAndSeesIt)
 {
-    TVrunPNotaForm* a = apri(1);
-    TVrunPNotaForm* b = apri(3);
+    TVrunPNotaForm* a = apriCassa(1);
+    TVrunPNotaForm* b = apriCassa(3);
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
 
@@ -96,20 +74,11 @@ TEST_F(TwoUsers, EachStoresAfterTheOthersStoreAndSeesIt)
 
 TEST_F(TwoUsers, AMovementHeldByAnotherUserIsToldAndNothingIsLost)
 {
-    TVrunPNotaForm* b = apri(3);
+    TVrunPNotaForm* b = apriCassa(3);
     ASSERT_NE(b, nullptr);
     // Someone else's change of movement 3, not yet committed.
-    db::Database altro;
-    altro.setDatabaseName(nome);
-    altro.params() = {QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=kelpbrine")};
-    altro.open();
-    db::Transaction sospesa(&altro);
-    sospesa.startTransaction();
-    db::Query modifica;
-    modifica.setDatabase(&altro);
-    modifica.setTransaction(&sospesa);
-    modifica.sql() = {QStringLiteral("UPDATE VRUNPNOTA SET DESCRIZIONE='Altrui' WHERE ID=3")};
-    modifica.execSQL();
+    test_support::OtherSession altro(archivioServito);
+    altro.execute(QStringLiteral("UPDATE VRUNPNOTA SET DESCRIZIONE='Altrui' WHERE ID=3"));
 
     ASSERT_TRUE(b->QueryPNota.locate(QStringLiteral("ID"), {3}));
     b->VrunPNotaEdit1Frame1->ButtonEditX->click();
@@ -121,7 +90,7 @@ TEST_F(TwoUsers, AMovementHeldByAnotherUserIsToldAndNothingIsLost)
     EXPECT_LT(attesa.elapsed(), 30000) << "a bounded wait";
     EXPECT_EQ(b->ModoEdit, 2) << "the edit frame keeps what B typed";
     EXPECT_EQ(b->VrunPNotaEdit2Frame1->EditDescrizione->text(), QStringLiteral("Mia"));
-    sospesa.rollback();
+    altro.rollback();
 
     // Once the other lets go, the same store goes through.
     b->VrunPNotaEdit2Frame1->ButtonMemorizza->click();
@@ -138,10 +107,10 @@ TEST_F(TwoUsers, TwoHostsImportIntoOneAccountAtOnce)
 {
     test_support::TempHost altro;
     altro.addUser(1, QStringLiteral("Luca"), QString(), QStringLiteral("Alfa"));
-    altro.setParameter(1, QStringLiteral("Alfa"), QStringLiteral("Archivio"), nome);
+    altro.setParameter(1, QStringLiteral("Alfa"), QStringLiteral("Archivio"), archivioServito);
     altro.addWindowLogRow(1);
     {
-        test_support::TestConnection archivio(nome);
+        test_support::TestConnection archivio(archivioServito);
         // Each row takes a moment, so the two imports overlap.
         archivio.execute(QStringLiteral("CREATE TRIGGER VRUNPNOTA_LENTO FOR VRUNPNOTA BEFORE INSERT AS "
                                         "DECLARE I INTEGER = 0; BEGIN WHILE (I < 20000) DO I = I + 1; END"));

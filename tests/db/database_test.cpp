@@ -1,7 +1,9 @@
-#include "temp_database.h"
+#include "support/temp_database.h"
 
 #include "db/error.h"
+#include "db/query.h"
 #include "os/native_path.h"
+#include "support/scoped_env.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +11,7 @@
 
 namespace {
 
-using dbtest::TempDatabase;
+using test_support::TempDatabase;
 
 TEST(Database, CreatedDatabaseHasDialect3PageSizeAndCharset)
 {
@@ -30,8 +32,7 @@ TEST(Database, DialectReachesTheCreatedDatabase)
 {
     QTemporaryDir dir;
     db::Database database;
-    database.setDatabaseName(dir.filePath(QStringLiteral("old.fdb")));
-    database.params() << QStringLiteral("USER 'SYSDBA' PASSWORD 'masterkey'");
+    test_support::prepareCreation(database, dir.filePath(QStringLiteral("old.fdb")));
     database.setSqlDialect(1);
     database.createDatabase();
     db::Transaction t(&database);
@@ -56,9 +57,9 @@ TEST(Database, ReconnectsWithConnectionLinesAndCreationLines)
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT ID FROM T")).toInt(), 7);
     t.database.close();
 
-    t.database.params() = {QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=masterkey")};
+    t.database.params() = test_support::loginParams();
     t.database.setConnected(true);
-    EXPECT_EQ(t.scalar(QStringLiteral("SELECT CURRENT_USER FROM RDB$DATABASE")).toString(), QStringLiteral("SYSDBA"));
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT CURRENT_USER FROM RDB$DATABASE")).toString(), QLatin1String(test_support::kUser));
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT MON$SQL_DIALECT FROM MON$DATABASE")).toInt(), 3);
 }
 
@@ -105,7 +106,7 @@ TEST(Database, ClientName)
 {
     QTemporaryDir drive;
     ASSERT_TRUE(QDir(drive.path()).mkpath(QStringLiteral("Prog/Dati")));
-    qputenv("VRUNDA_DRIVE_Q", drive.path().toUtf8());
+    const test_support::ScopedEnv driveQ("VRUNDA_DRIVE_Q", drive.path().toUtf8());
     QTemporaryDir local;
     QFile(local.filePath(QStringLiteral("Archivio.fdb"))).open(QIODevice::WriteOnly);
 
@@ -124,7 +125,6 @@ TEST(Database, ClientName)
     };
     for (const Case& c : cases)
         EXPECT_EQ(db::Database::clientName(c.given), c.expected) << c.given.toStdString();
-    qunsetenv("VRUNDA_DRIVE_Q");
 }
 
 } // namespace

@@ -1,33 +1,20 @@
-#include "temp_database.h"
+#include "support/temp_database.h"
 
 #include "db/error.h"
+#include "db/query.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using dbtest::TempDatabase;
-
-// n from 0 to count-1 (count a multiple of 1000), produced by the server row
-// by row: recursion is limited to 1024 levels, so thousands are crossed with
-// units.
-QStringList numbersSql(int count)
-{
-    return {QStringLiteral("WITH RECURSIVE R(N) AS (SELECT 0 FROM RDB$DATABASE UNION ALL"),
-            QStringLiteral("  SELECT N + 1 FROM R WHERE N < 999)"),
-            QStringLiteral("SELECT A.N * 1000 + B.N AS N FROM R A CROSS JOIN R B"),
-            QStringLiteral("WHERE A.N < %1").arg(count / 1000),
-            QStringLiteral("ORDER BY 1")};
-}
+using test_support::TempDatabase;
 
 TEST(QueryFetch, MillionRowsShowTheFirstBatchWithoutReadingTheRest)
 {
     TempDatabase t;
     db::Query q;
     q.setDatabase(&t.database);
-    q.sql() = QStringList{QStringLiteral("WITH RECURSIVE R(N) AS (SELECT 0 FROM RDB$DATABASE UNION ALL"),
-                          QStringLiteral("  SELECT N + 1 FROM R WHERE N < 999)"),
-                          QStringLiteral("SELECT A.N * 1000 + B.N AS N FROM R A CROSS JOIN R B")};
+    q.sql() = test_support::numbersSql(1000000, false);
     int fetchedSignals = 0;
     QObject::connect(&q, &db::DataSet::rowsFetched, [&](int first, int count) {
         EXPECT_EQ(first, q.recordCount() - count);
@@ -51,7 +38,7 @@ TEST(QueryFetch, LastFetchesEverythingAndLocateFetchesAsFarAsNeeded)
     TempDatabase t;
     db::Query q;
     q.setDatabase(&t.database);
-    q.sql() = numbersSql(100000);
+    q.sql() = test_support::numbersSql(100000);
     q.open();
     ASSERT_TRUE(q.locate(QStringLiteral("N"), {50123}));
     EXPECT_EQ(q.recNo(), 50124);
@@ -85,7 +72,7 @@ TEST(QueryFetch, EofAndBofFollowTheClassicRules)
     EXPECT_EQ(q.recNo(), 0);
     q.close();
 
-    q.sql() = numbersSql(1000);
+    q.sql() = test_support::numbersSql(1000);
     q.open();
     EXPECT_TRUE(q.bof());
     EXPECT_FALSE(q.eof());

@@ -1,13 +1,14 @@
-#include "temp_database.h"
+#include "support/temp_database.h"
 
 #include "db/error.h"
+#include "db/query.h"
 #include "os/format_settings.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using dbtest::TempDatabase;
+using test_support::TempDatabase;
 
 class QueryTypes : public ::testing::Test {
 protected:
@@ -153,8 +154,7 @@ TEST_F(QueryTypes, ScaledParametersRoundToTheColumnScale)
     q.paramByName(QStringLiteral("ID")) = 1;
     q.paramByName(QStringLiteral("N")) = QStringLiteral("2,675"); // text in the module's format
     q.execSQL();
-    t.transaction->commitRetaining();
-    EXPECT_EQ(t.scalar(QStringLiteral("SELECT CAST(N * 100 AS INTEGER) FROM ALLTYPES")).toInt(), 268);
+    EXPECT_EQ(t.stored(QStringLiteral("SELECT CAST(N * 100 AS INTEGER) FROM ALLTYPES")).toInt(), 268);
 
     q.paramByName(QStringLiteral("ID")) = 2;
     q.paramByName(QStringLiteral("N")) = QStringLiteral("abc");

@@ -1,7 +1,8 @@
-#include "temp_database.h"
+#include "support/temp_database.h"
 
 #include "db/error.h"
 #include "db/memory_data.h"
+#include "db/query.h"
 #include "db/table.h"
 #include "os/format_settings.h"
 
@@ -9,7 +10,7 @@
 
 namespace {
 
-using dbtest::TempDatabase;
+using test_support::TempDatabase;
 
 QList<int> visibleIds(db::DataSet& data)
 {
@@ -193,10 +194,7 @@ TEST(QueryFilter, FetchesOnlyUntilEnoughRecordsPass)
     TempDatabase t;
     db::Query q;
     q.setDatabase(&t.database);
-    q.sql() = QStringList{QStringLiteral("WITH RECURSIVE R(N) AS (SELECT 0 FROM RDB$DATABASE UNION ALL"),
-                          QStringLiteral("  SELECT N + 1 FROM R WHERE N < 999)"),
-                          QStringLiteral("SELECT A.N * 1000 + B.N AS N FROM R A CROSS JOIN R B WHERE A.N < 100"),
-                          QStringLiteral("ORDER BY 1")};
+    q.sql() = test_support::numbersSql(100000);
     int tested = 0;
     q.onFilterRecord = [&](db::DataSet& d) {
         ++tested;

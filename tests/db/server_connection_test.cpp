@@ -70,7 +70,7 @@ TEST_F(ServerConnectionTest, RefusesAWrongPassword)
 
     db::Database database;
     database.setDatabaseName(name);
-    database.params() = {QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=wrong")};
+    database.params() = test_support::loginParams(QLatin1String(test_support::kUser), QStringLiteral("wrong"));
     try {
         database.open();
         ADD_FAILURE() << "the server accepted a wrong password";
@@ -82,7 +82,7 @@ TEST_F(ServerConnectionTest, RefusesAWrongPassword)
 
     test_support::TestConnection connection(name);
     EXPECT_EQ(connection.value(QStringLiteral("SELECT CURRENT_USER FROM RDB$DATABASE")).toString().trimmed(),
-              QStringLiteral("SYSDBA"));
+              QLatin1String(test_support::kUser));
 }
 
 // Tests arrange data with the embedded engine and then let the code under test
@@ -110,7 +110,7 @@ TEST(SilentServer, OpeningGivesUpWithinTheBound)
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
     db::Database database;
     database.setDatabaseName(QStringLiteral("127.0.0.1/%1:/tmp/archivio.fdb").arg(silent.serverPort()));
-    database.params() = {QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=kelpbrine")};
+    database.params() = test_support::loginParams();
     EXPECT_EQ(database.connectTimeout(), db::kConnectTimeoutSeconds);
     database.setConnectTimeout(2);
     QElapsedTimer clock;

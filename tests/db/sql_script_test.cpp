@@ -1,4 +1,4 @@
-#include "temp_database.h"
+#include "support/temp_database.h"
 
 #include "db/error.h"
 #include "db/sql_params.h"
@@ -30,7 +30,7 @@ TEST(SqlScript, SplitsAtSemicolonsEndingALineOutsideQuotes)
 
 TEST(SqlScript, ExecutesEachStatementAndNamesTheOneThatFails)
 {
-    dbtest::TempDatabase t;
+    test_support::TempDatabase t;
     db::executeScript(t.database, QStringLiteral(
         "-- schema\n"
         "CREATE TABLE A (X INTEGER NOT NULL, T VARCHAR(10));\n"
@@ -60,7 +60,7 @@ TEST(SqlScript, BuildsTheHostSchemas)
     for (const Case& c : cases) {
         QFile file(QStringLiteral(VRUNDA_SOURCE_DIR "/host/schema/") + QLatin1String(c.file));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.file;
-        dbtest::TempDatabase t;
+        test_support::TempDatabase t;
         db::executeScript(t.database, QString::fromUtf8(file.readAll()));
         for (const QString& table : c.tables)
             EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = '%1'")

@@ -1,6 +1,7 @@
-#include "temp_database.h"
+#include "support/temp_database.h"
 
 #include "db/error.h"
+#include "db/query.h"
 #include "db/table.h"
 #include "os/format_settings.h"
 
@@ -8,7 +9,7 @@
 
 namespace {
 
-using dbtest::TempDatabase;
+using test_support::TempDatabase;
 
 class TableTest : public ::testing::Test {
 protected:
@@ -40,13 +41,6 @@ protected:
     }
 
     int id() const { return table.fieldByName(QStringLiteral("ID"))->asInteger(); }
-
-    // What another connection sees once the table's transaction commits.
-    QVariant stored(const QString& sql)
-    {
-        t.transaction->commitRetaining();
-        return t.scalar(sql);
-    }
 
     TempDatabase t;
     db::Table table;
@@ -138,9 +132,9 @@ TEST_F(TableTest, PostAndDeleteWriteThroughBoundStatements)
     table.fieldByName(QStringLiteral("DESCRIZIONE"))->setAsString(QStringLiteral("Cassa dell'ufficio"));
     table.fieldByName(QStringLiteral("IMPORTO"))->setAsString(QStringLiteral("12,34"));
     table.post();
-    EXPECT_EQ(stored(QStringLiteral("SELECT DESCRIZIONE FROM MOVIMENTI WHERE ID = 6")).toString(),
+    EXPECT_EQ(t.stored(QStringLiteral("SELECT DESCRIZIONE FROM MOVIMENTI WHERE ID = 6")).toString(),
               QStringLiteral("Cassa dell'ufficio"));
-    EXPECT_DOUBLE_EQ(stored(QStringLiteral("SELECT IMPORTO FROM MOVIMENTI WHERE ID = 6")).toDouble(), 12.34);
+    EXPECT_DOUBLE_EQ(t.stored(QStringLiteral("SELECT IMPORTO FROM MOVIMENTI WHERE ID = 6")).toDouble(), 12.34);
 
     // A quote in a value cannot end a literal, and the key may change.
     ASSERT_TRUE(table.locate(QStringLiteral("ID"), {1}));
@@ -148,16 +142,16 @@ TEST_F(TableTest, PostAndDeleteWriteThroughBoundStatements)
     table.fieldByName(QStringLiteral("ID"))->setAsInteger(10);
     table.fieldByName(QStringLiteral("DESCRIZIONE"))->setAsString(QStringLiteral("x' WHERE 1=1 --"));
     table.post();
-    EXPECT_EQ(stored(QStringLiteral("SELECT DESCRIZIONE FROM MOVIMENTI WHERE ID = 10")).toString(),
+    EXPECT_EQ(t.stored(QStringLiteral("SELECT DESCRIZIONE FROM MOVIMENTI WHERE ID = 10")).toString(),
               QStringLiteral("x' WHERE 1=1 --"));
-    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM MOVIMENTI WHERE DESCRIZIONE = 'luce'")).toInt(), 1);
-    EXPECT_FALSE(stored(QStringLiteral("SELECT 1 FROM MOVIMENTI WHERE ID = 1")).isValid());
+    EXPECT_EQ(t.stored(QStringLiteral("SELECT COUNT(*) FROM MOVIMENTI WHERE DESCRIZIONE = 'luce'")).toInt(), 1);
+    EXPECT_FALSE(t.stored(QStringLiteral("SELECT 1 FROM MOVIMENTI WHERE ID = 1")).isValid());
 
     ASSERT_TRUE(table.locate(QStringLiteral("ID"), {2}));
     table.deleteRecord();
     EXPECT_EQ(id(), 3);
-    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM MOVIMENTI")).toInt(), 5);
-    EXPECT_FALSE(stored(QStringLiteral("SELECT 1 FROM MOVIMENTI WHERE ID = 2")).isValid());
+    EXPECT_EQ(t.stored(QStringLiteral("SELECT COUNT(*) FROM MOVIMENTI")).toInt(), 5);
+    EXPECT_FALSE(t.stored(QStringLiteral("SELECT 1 FROM MOVIMENTI WHERE ID = 2")).isValid());
 
     // A row gone from under the table: the write is refused, not lost.
     db::Query other;
@@ -190,7 +184,7 @@ TEST_F(TableTest, WithoutPrimaryKeyOneRowIsWrittenAndStoredValuesAreReadBack)
     // Two rows hold the same comparable values: one of them goes.
     ASSERT_TRUE(note.locate(QStringLiteral("Testo"), {QStringLiteral("uguale")}));
     note.deleteRecord();
-    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM \"Note\" WHERE \"Testo\" = 'uguale'")).toInt(), 1);
+    EXPECT_EQ(t.stored(QStringLiteral("SELECT COUNT(*) FROM \"Note\" WHERE \"Testo\" = 'uguale'")).toInt(), 1);
 
     // A null original value is matched with IS NULL; computed values come back.
     ASSERT_TRUE(note.locate(QStringLiteral("Testo"), {QStringLiteral("vuota")}));
@@ -198,14 +192,14 @@ TEST_F(TableTest, WithoutPrimaryKeyOneRowIsWrittenAndStoredValuesAreReadBack)
     note.fieldByName(QStringLiteral("N"))->setAsInteger(7);
     note.post();
     EXPECT_EQ(note.fieldByName(QStringLiteral("DOPPIO"))->asInteger(), 14);
-    EXPECT_EQ(stored(QStringLiteral("SELECT N FROM \"Note\" WHERE \"Testo\" = 'vuota'")).toInt(), 7);
+    EXPECT_EQ(t.stored(QStringLiteral("SELECT N FROM \"Note\" WHERE \"Testo\" = 'vuota'")).toInt(), 7);
 
     // Fields left empty take the column default, shown after the post.
     note.append();
     note.fieldByName(QStringLiteral("Testo"))->setAsString(QStringLiteral("nuova"));
     note.post();
     EXPECT_EQ(note.fieldByName(QStringLiteral("CREATA"))->asString(), QStringLiteral("oggi"));
-    EXPECT_EQ(stored(QStringLiteral("SELECT CREATA FROM \"Note\" WHERE \"Testo\" = 'nuova'")).toString(),
+    EXPECT_EQ(t.stored(QStringLiteral("SELECT CREATA FROM \"Note\" WHERE \"Testo\" = 'nuova'")).toString(),
               QStringLiteral("oggi"));
 }
 
@@ -246,12 +240,12 @@ TEST_F(TableTest, CreatesFromDefinitionsAndEmptiesOpenOrClosed)
     EXPECT_TRUE(support.active());
     EXPECT_TRUE(support.isEmpty());
     EXPECT_EQ(support.recordCount(), 0);
-    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM APPOGGIO")).toInt(), 0);
+    EXPECT_EQ(t.stored(QStringLiteral("SELECT COUNT(*) FROM APPOGGIO")).toInt(), 0);
 
     ASSERT_FALSE(table.active());
     table.emptyTable();
     EXPECT_FALSE(table.active());
-    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM MOVIMENTI")).toInt(), 0);
+    EXPECT_EQ(t.stored(QStringLiteral("SELECT COUNT(*) FROM MOVIMENTI")).toInt(), 0);
 }
 
 TEST(TableLarge, OpensAndReordersReadingOneBatch)

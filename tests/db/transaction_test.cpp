@@ -1,6 +1,7 @@
-#include "temp_database.h"
+#include "support/temp_database.h"
 
 #include "db/error.h"
+#include "db/query.h"
 
 #include <ibase.h>
 
@@ -8,7 +9,7 @@
 
 namespace {
 
-using dbtest::TempDatabase;
+using test_support::TempDatabase;
 
 class Transactions : public ::testing::Test {
 protected:

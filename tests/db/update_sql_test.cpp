@@ -1,6 +1,7 @@
-#include "temp_database.h"
+#include "support/temp_database.h"
 
 #include "db/error.h"
+#include "db/query.h"
 #include "db/update_sql.h"
 #include "os/format_settings.h"
 
@@ -8,7 +9,7 @@
 
 namespace {
 
-using dbtest::TempDatabase;
+using test_support::TempDatabase;
 
 class UpdateSql : public ::testing::Test {
 protected:
@@ -30,12 +31,6 @@ protected:
         q.open();
     }
 
-    QVariant stored(const QString& sql)
-    {
-        t.transaction->commitRetaining();
-        return t.scalar(sql);
-    }
-
     TempDatabase t;
     db::UpdateSQL update;
     db::Query q;
@@ -53,10 +48,10 @@ TEST_F(UpdateSql, ModifyBindsNewValuesAndOldKey)
     q.post();
     EXPECT_EQ(q.state(), db::DataSet::State::Browse);
     EXPECT_EQ(q.fieldByName(QStringLiteral("CODICE"))->asInteger(), 10); // the cached row shows the post
-    EXPECT_EQ(stored(QStringLiteral("SELECT DESCRIZIONE FROM CONTI WHERE CODICE = 10")).toString(),
+    EXPECT_EQ(t.stored(QStringLiteral("SELECT DESCRIZIONE FROM CONTI WHERE CODICE = 10")).toString(),
               QStringLiteral("Cassa dell'ufficio è´"));
-    EXPECT_DOUBLE_EQ(stored(QStringLiteral("SELECT SALDO FROM CONTI WHERE CODICE = 10")).toDouble(), 1234.5);
-    EXPECT_FALSE(stored(QStringLiteral("SELECT 1 FROM CONTI WHERE CODICE = 1")).isValid());
+    EXPECT_DOUBLE_EQ(t.stored(QStringLiteral("SELECT SALDO FROM CONTI WHERE CODICE = 10")).toDouble(), 1234.5);
+    EXPECT_FALSE(t.stored(QStringLiteral("SELECT 1 FROM CONTI WHERE CODICE = 1")).isValid());
 }
 
 TEST_F(UpdateSql, InsertAndDelete)
@@ -66,15 +61,15 @@ TEST_F(UpdateSql, InsertAndDelete)
     q.fieldByName(QStringLiteral("DESCRIZIONE"))->setAsString(QStringLiteral("Posta"));
     q.post();
     EXPECT_EQ(q.recordCount(), 3);
-    EXPECT_EQ(stored(QStringLiteral("SELECT DESCRIZIONE FROM CONTI WHERE CODICE = 3")).toString(),
+    EXPECT_EQ(t.stored(QStringLiteral("SELECT DESCRIZIONE FROM CONTI WHERE CODICE = 3")).toString(),
               QStringLiteral("Posta"));
-    EXPECT_FALSE(stored(QStringLiteral("SELECT SALDO FROM CONTI WHERE CODICE = 3")).isValid());
+    EXPECT_FALSE(t.stored(QStringLiteral("SELECT SALDO FROM CONTI WHERE CODICE = 3")).isValid());
 
     q.first();
     q.deleteRecord();
     EXPECT_EQ(q.recordCount(), 2);
     EXPECT_EQ(q.fieldByName(QStringLiteral("CODICE"))->asInteger(), 2);
-    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM CONTI")).toInt(), 2);
+    EXPECT_EQ(t.stored(QStringLiteral("SELECT COUNT(*) FROM CONTI")).toInt(), 2);
 }
 
 TEST_F(UpdateSql, FailedPostKeepsTheInsertAndTheFirebirdMessage)
@@ -92,7 +87,7 @@ TEST_F(UpdateSql, FailedPostKeepsTheInsertAndTheFirebirdMessage)
     EXPECT_EQ(q.fieldByName(QStringLiteral("DESCRIZIONE"))->asString(), QStringLiteral("Doppio"));
     q.fieldByName(QStringLiteral("CODICE"))->setAsInteger(4);
     q.post();
-    EXPECT_EQ(stored(QStringLiteral("SELECT DESCRIZIONE FROM CONTI WHERE CODICE = 4")).toString(),
+    EXPECT_EQ(t.stored(QStringLiteral("SELECT DESCRIZIONE FROM CONTI WHERE CODICE = 4")).toString(),
               QStringLiteral("Doppio"));
 }
 

@@ -8,6 +8,7 @@
 #include "support/firebird_server.h"
 #include "support/scoped_env.h"
 #include "support/temp_host.h"
+#include "support/test_database.h"
 #include "ui/form.h"
 #include "ui/testing.h"
 
@@ -198,9 +199,7 @@ TEST(SqlHelpers, UpdateStatementsFromTheFieldsAndDates)
     test_support::TempHost host;
     const QString path = host.createArchive();
     db::Database database;
-    database.setDatabaseName(path);
-    database.params() = {QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=kelpbrine")};
-    database.open();
+    test_support::openDatabase(database, path);
     db::Transaction transaction(&database);
     db::Query query;
     query.setDatabase(&database);

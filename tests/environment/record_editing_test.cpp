@@ -3,6 +3,7 @@
 #include "db/error.h"
 #include "db/table.h"
 #include "os/library.h"
+#include "support/other_session.h"
 
 #include <QFile>
 #include <QImage>
@@ -29,33 +30,6 @@ const QString kSalvarePrimaDiAggiornare = QStringLiteral(
     "Attenzione: sono state fatte delle modifiche che non sono state ancora salvate. Prima di aggiornare "
     "la griglia si desidera salvare gli aggiornamenti?");
 const QString kAzzerare = QStringLiteral("Confermare l'azzeramento della tabella?");
-
-// A second session on the archive whose transaction stays open, so that
-// what it writes stays locked until it ends.
-class OtherSession {
-public:
-    explicit OtherSession(test_support::TestConnection& connection)
-        : transaction_(&connection.database())
-    {
-        transaction_.params() = {QStringLiteral("isc_tpb_concurrency"), QStringLiteral("isc_tpb_nowait")};
-        query_.setDatabase(&connection.database());
-        query_.setTransaction(&transaction_);
-    }
-    ~OtherSession()
-    {
-        if (transaction_.inTransaction())
-            transaction_.rollback();
-    }
-    void execute(const QString& sql)
-    {
-        query_.setSql({sql});
-        query_.execSQL();
-    }
-
-private:
-    db::Transaction transaction_;
-    db::Query query_;
-};
 
 } // namespace
 
@@ -226,7 +200,7 @@ TEST_F(RecordEditing, DeleteOfALockedRecordWarns)
 {
     addRows({1, 2});
     goTo(2);
-    OtherSession other(archivio());
+    test_support::OtherSession other(archivePath);
     other.execute(QStringLiteral("UPDATE PROVA SET NOME='altrove' WHERE ID=2"));
 
     script.expectMessage(kCancellare, MessageKind::Confirmation, ui::mrYes)
@@ -246,7 +220,7 @@ TEST_F(RecordEditing, DeleteInAnEmptyTableSaysSo)
 TEST_F(RecordEditing, EditOfARecordHeldElsewhereIsCancelled)
 {
     addRows({1, 2});
-    OtherSession other(archivio());
+    test_support::OtherSession other(archivePath);
     other.execute(QStringLiteral("UPDATE PROVA SET NOME='altrove' WHERE ID=2"));
 
     goTo(2);

@@ -7,6 +7,7 @@
 #include "db/transaction.h"
 #include "grid/zevazaz.h"
 #include "support/temp_host.h"
+#include "support/test_database.h"
 #include "ui/data_source.h"
 #include "ui/testing.h"
 
@@ -21,12 +22,7 @@ protected:
         auto archive = host.archive();
         archive.execute(QStringLiteral("INSERT INTO VRUNPNOTA (ID, CONTO, DATA, DESCRIZIONE, ENTRATA) VALUES (1, 'CASSA', '2024-03-01', 'Primo', 100)"));
         archive.execute(QStringLiteral("INSERT INTO VRUNPNOTA (ID, CONTO, DATA, DESCRIZIONE, USCITA) VALUES (2, 'CASSA', '2024-03-02', 'Secondo', 30)"));
-        database.setDatabaseName(path);
-        database.params() = {QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=kelpbrine")};
-        database.open();
-        transaction.setDatabase(&database);
-        transaction.params() = {QStringLiteral("isc_tpb_concurrency"), QStringLiteral("isc_tpb_nowait")};
-        database.setDefaultTransaction(&transaction);
+        test_support::openWithSnapshotTransaction(database, transaction, path);
         query.setObjectName(QStringLiteral("QueryPNota"));
         query.setDatabase(&database);
         query.setTransaction(&transaction);

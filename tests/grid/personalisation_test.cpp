@@ -4,6 +4,7 @@
 #include "grid/avkvxgr_form.h"
 #include "grid/layout_reset.h"
 #include "grid/pzevazaz_form.h"
+#include "support/other_session.h"
 #include "ui/guard.h"
 #include "ui/color_dialog.h"
 #include "ui/dataset_model.h"
@@ -348,17 +349,8 @@ TEST_F(Personalisation, ALayoutHeldByAnotherSessionIsToldAtOnce)
     addCustomLayout();
     openJournal();
     // The same user in another session, with a layout edit not yet committed.
-    db::Database altra;
-    altra.setDatabaseName(path);
-    altra.params() = {QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=kelpbrine")};
-    altra.open();
-    db::Transaction sospesa(&altra);
-    sospesa.startTransaction();
-    db::Query modifica;
-    modifica.setDatabase(&altra);
-    modifica.setTransaction(&sospesa);
-    modifica.sql() = {QStringLiteral("UPDATE STOASP1 SET Larghezza=Larghezza+1 WHERE ") + kIdentita};
-    modifica.execSQL();
+    test_support::OtherSession altra(path);
+    altra.execute(QStringLiteral("UPDATE STOASP1 SET Larghezza=Larghezza+1 WHERE ") + kIdentita);
 
     grid->column(2)->setWidth(133);
     script.expectMessage(ui::kMessaggioBlocco, ui::MessageKind::Warning);
@@ -367,5 +359,4 @@ TEST_F(Personalisation, ALayoutHeldByAnotherSessionIsToldAtOnce)
     grid->itemPersonalizza()->trigger();
     EXPECT_LT(clock.elapsed(), 5000) << "no wait on the other session's lock";
     EXPECT_EQ(script.pending(), 0);
-    sospesa.rollback();
 }

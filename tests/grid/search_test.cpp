@@ -305,27 +305,36 @@ TEST_F(Search, NonIndexedColumnOfALargeTableIsRefusedBetweenBothEvents)
     EXPECT_EQ(script.pending(), 0);
 }
 
-// Memory data with one text field and three names.
-void riempiNomi(db::MemoryData& memory)
-{
-    memory.fieldDefs() = {{QStringLiteral("NOME"), db::FieldType::String, 10}};
-    memory.open();
-    for (const char* nome : {"rosa", "Rovo", "mirto"}) {
-        memory.append();
-        memory.field(0)->setAsString(QLatin1String(nome));
-        memory.post();
+// A search on memory data with one text field and three names.
+class SearchMemory : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        memory.fieldDefs() = {{QStringLiteral("NOME"), db::FieldType::String, 10}};
+        memory.open();
+        for (const char* nome : {"rosa", "Rovo", "mirto"}) {
+            memory.append();
+            memory.field(0)->setAsString(QLatin1String(nome));
+            memory.post();
+        }
+        source.setDataSet(&memory);
     }
-}
 
-TEST(SearchMemory, RecordFilterAndAnEmptyTextRemovesIt)
-{
+    void bind(grid::TZEVAzaz& grid)
+    {
+        grid.setDataSource(&source);
+        grid.setSorgenteDati(&memory);
+    }
+
     ui::testing::Script script;
     db::MemoryData memory;
-    riempiNomi(memory);
-    ui::DataSource source(&memory);
+    ui::DataSource source;
+};
+
+TEST_F(SearchMemory, RecordFilterAndAnEmptyTextRemovesIt)
+{
     grid::TZEVAzaz grid;
-    grid.setDataSource(&source);
-    grid.setSorgenteDati(&memory);
+    bind(grid);
     script.expectModal(QStringLiteral("TRZEVAzazForm"), [&](ui::Form& form) {
         auto& dialogo = static_cast<TRZEVAzazForm&>(form);
         EXPECT_FALSE(dialogo.EditGenerica->isEnabled());
@@ -405,16 +414,11 @@ TEST_F(Search, AllColumnsFindAccentedText)
     EXPECT_EQ(query.field(0)->asInteger(), 4);
 }
 
-TEST(SearchMemory, AGridDestroyedWhileFilteredLeavesNoFilterBehind)
+TEST_F(SearchMemory, AGridDestroyedWhileFilteredLeavesNoFilterBehind)
 {
-    ui::testing::Script script;
-    db::MemoryData memory;
-    riempiNomi(memory);
-    ui::DataSource source(&memory);
     {
         grid::TZEVAzaz grid;
-        grid.setDataSource(&source);
-        grid.setSorgenteDati(&memory);
+        bind(grid);
         script.expectModal(QStringLiteral("TRZEVAzazForm"), [&](ui::Form& form) {
             auto& dialogo = static_cast<TRZEVAzazForm&>(form);
             dialogo.EditTipoRicerca->setItemIndex(grid::kIniziaCon);

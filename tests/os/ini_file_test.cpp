@@ -1,5 +1,5 @@
 #include "os/ini_file.h"
-#include "scoped_env.h"
+#include "support/scoped_env.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -99,7 +99,7 @@ TEST_F(IniFileTest, WritesChangeOnlyTheirLine)
 
 TEST_F(IniFileTest, CreatesFileAndFoldersThroughAWindowsPath)
 {
-    const ScopedEnv drive("VRUNDA_DRIVE_C", dir_.path().toLocal8Bit());
+    const test_support::ScopedEnv drive("VRUNDA_DRIVE_C", dir_.path().toLocal8Bit());
     os::IniFile ini("c:\\WINDOWS\\trevkan.ini");
     ASSERT_TRUE(ini.writeString("Ditta", "Formato", "xls"));
     ASSERT_TRUE(ini.writeString("Ditta", "Separatore", ";"));

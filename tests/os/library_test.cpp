@@ -1,6 +1,6 @@
 #include "os/host_folder.h"
 #include "os/library.h"
-#include "scoped_env.h"
+#include "support/scoped_env.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -15,10 +15,10 @@ using AnswerFn = int (*)();
 TEST(HostFolder, IsTheProgramFolderUnlessTheEnvironmentNamesOne)
 {
     {
-        const ScopedEnv unset("VRUNDA_HOST_DIR", QByteArray());
+        const test_support::ScopedEnv unset("VRUNDA_HOST_DIR", QByteArray());
         EXPECT_EQ(os::hostFolder(), QCoreApplication::applicationDirPath() + "/");
     }
-    const ScopedEnv set("VRUNDA_HOST_DIR", "/opt/vrunda");
+    const test_support::ScopedEnv set("VRUNDA_HOST_DIR", "/opt/vrunda");
     EXPECT_EQ(os::hostFolder(), "/opt/vrunda/");
 }
 
@@ -29,7 +29,7 @@ TEST(Library, LoadsWindowsNamesFromTheHostFolder)
     QTemporaryDir hostDir;
     ASSERT_TRUE(QFile::copy(VRUNDA_TEST_PLUGIN_DIR "libVrundaTestPlugin.so",
                             hostDir.path() + "/libVrundaTestPlugin.so"));
-    const ScopedEnv host("VRUNDA_HOST_DIR", hostDir.path().toLocal8Bit());
+    const test_support::ScopedEnv host("VRUNDA_HOST_DIR", hostDir.path().toLocal8Bit());
     for (const char* name : {"VrundaTestPlugin.dll", "VrundaTestPlugin", "VRUNDATESTPLUGIN.DLL"}) {
         os::Library library;
         ASSERT_TRUE(library.load(name)) << name << ": " << library.errorText().toStdString();
@@ -47,7 +47,7 @@ TEST(Library, FallsBackToTheLoaderSearchPath)
 {
     // The host folder holds no such library; the test program's run path does.
     QTemporaryDir empty;
-    const ScopedEnv host("VRUNDA_HOST_DIR", empty.path().toLocal8Bit());
+    const test_support::ScopedEnv host("VRUNDA_HOST_DIR", empty.path().toLocal8Bit());
     EXPECT_EQ(os::Library::candidates("VrundaTestPlugin.dll"),
               (QStringList{empty.path() + "/libVrundaTestPlugin.so", "libVrundaTestPlugin.so"}));
     os::Library library;

@@ -1,5 +1,5 @@
 #include "os/native_path.h"
-#include "scoped_env.h"
+#include "support/scoped_env.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,7 +29,7 @@ protected:
 
     QTemporaryDir drive_;
     QString root_;
-    ScopedEnv env_{"VRUNDA_DRIVE_C", drive_.path().toLocal8Bit()};
+    test_support::ScopedEnv env_{"VRUNDA_DRIVE_C", drive_.path().toLocal8Bit()};
 };
 
 TEST_F(NativePathTest, MapsWindowsPathsOnDriveC)
@@ -86,12 +86,12 @@ TEST_F(NativePathTest, NativeAbsolutePathsAreMatchedToo)
 
 TEST(NativePathDrive, RootComesFromTheEnvironmentOrTheHomeFolder)
 {
-    const ScopedEnv set("VRUNDA_DRIVE_Z", "/srv/archivi/");
-    const ScopedEnv unset("VRUNDA_DRIVE_D", QByteArray());
+    const test_support::ScopedEnv set("VRUNDA_DRIVE_Z", "/srv/archivi/");
+    const test_support::ScopedEnv unset("VRUNDA_DRIVE_D", QByteArray());
     EXPECT_EQ(os::NativePath::driveRoot('z'), "/srv/archivi");
     EXPECT_EQ(os::NativePath::driveRoot('D'), QDir::homePath() + "/.vrunda/drive_d");
     EXPECT_EQ(os::NativePath("z:\\nuovo\\file.txt").path(), "/srv/archivi/nuovo/file.txt");
-    const ScopedEnv noNetwork("VRUNDA_UNC_ROOT", QByteArray());
+    const test_support::ScopedEnv noNetwork("VRUNDA_UNC_ROOT", QByteArray());
     EXPECT_EQ(os::NativePath::uncRoot(), QDir::homePath() + "/.vrunda/unc");
 }
 
@@ -99,7 +99,7 @@ TEST(NativePathNetwork, ServerAndShareLieBelowTheNetworkRoot)
 {
     QTemporaryDir network;
     ASSERT_TRUE(QDir().mkpath(network.path() + "/SRV/Archivi/dati"));
-    const ScopedEnv env("VRUNDA_UNC_ROOT", network.path().toLocal8Bit());
+    const test_support::ScopedEnv env("VRUNDA_UNC_ROOT", network.path().toLocal8Bit());
     EXPECT_EQ(os::NativePath("\\\\srv\\ARCHIVI\\Dati\\dati.ini").path(),
               network.path() + "/SRV/Archivi/dati/dati.ini");
     EXPECT_EQ(os::NativePath("\\\\ALTRO\\C\\").path(), network.path() + "/ALTRO/C/");

@@ -1,5 +1,5 @@
 #include "os/shell_open.h"
-#include "scoped_env.h"
+#include "support/scoped_env.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -26,7 +26,7 @@ TEST(ShellOpen, StartsTheProgramWithTheMappedFile)
 {
     QTemporaryDir drive;
     ASSERT_TRUE(QDir(drive.path()).mkdir("uscita"));
-    const ScopedEnv env("VRUNDA_DRIVE_C", drive.path().toLocal8Bit());
+    const test_support::ScopedEnv env("VRUNDA_DRIVE_C", drive.path().toLocal8Bit());
     // A Windows program name finds its namesake in PATH; the file is a
     // Windows path whose folder exists in another letter case.
     ASSERT_TRUE(os::shellOpen("touch.exe", "C:\\USCITA\\Export.TXT"));

@@ -1,5 +1,6 @@
 // Running-sum and integer-part columns: computed on the answer rows and
 // shown from the work table that holds them.
+#include "query/answer_steps.h"
 #include "query_fixture.h"
 
 #include "worktables/work_table.h"
@@ -130,4 +131,35 @@ TEST_F(QueryTest, RunningSumTakesTheNextNameWhenItsTableIsHeld)
     EXPECT_EQ(colonna(*mostrata, QStringLiteral("PROG")).last(), QStringLiteral("358"));
     altra.fetchAll();
     EXPECT_EQ(altra.recordCount(), 5);
+}
+
+// The parts of a SOMMAPROG or INTEROKVX formula as the generator took it out
+// of its condition: the column name after AS, the field, the order list.
+TEST(FormulaColonna, NameFieldAndOrderAreReadFromTheFormula)
+{
+    struct Caso {
+        const char* formula;
+        const char* funzione;
+        const char* nome;
+        const char* campo;
+        const char* ordine;
+    };
+    const Caso casi[] = {
+        {" (SOMMAPROG(ENTRATA)) AS PROG)", "SOMMAPROG", "PROG", "ENTRATA", ""},
+        {" (sommaprog( entrata , data )) as totale)", "SOMMAPROG", "TOTALE", "entrata", "data"},
+        {" (SOMMAPROG(straße, data)) AS totale)", "SOMMAPROG", "TOTALE", "straße", "data"},
+        {" (SOMMAPROG(ENTRATA, DATA, ID)) AS P)", "SOMMAPROG", "P", "ENTRATA", "DATA,ID"},
+        {" (SOMMAPROG(BASE)) AS P)", "SOMMAPROG", "P", "BASE", ""},
+        {" (INTEROKVX(USCITA))", "INTEROKVX", "XXXXXX", "USCITA", ""},
+        {" (InteroKvx(USCITA)) AS  Parte Intera", "INTEROKVX", "PARTEINTERA", "USCITA", ""},
+        {" (INTEROKVX(USCITA)) AS I)", "SOMMAPROG", "I", "", ""},
+    };
+    for (const Caso& c : casi) {
+        const query::FormulaColonna letta =
+            query::LeggiFormulaColonna(QString::fromUtf8(c.formula), QLatin1String(c.funzione));
+        SCOPED_TRACE(c.formula);
+        EXPECT_EQ(letta.nome, QString::fromUtf8(c.nome));
+        EXPECT_EQ(letta.campo, QString::fromUtf8(c.campo));
+        EXPECT_EQ(letta.ordine, QString::fromUtf8(c.ordine));
+    }
 }

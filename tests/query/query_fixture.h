@@ -10,6 +10,7 @@
 #include "query/ibfquer_form.h"
 #include "query/query_tables.h"
 #include "support/temp_host.h"
+#include "support/test_database.h"
 #include "ui/testing.h"
 
 #include <gtest/gtest.h>
@@ -36,12 +37,7 @@ protected:
             archive.execute(QStringLiteral("INSERT INTO VRUNPNOTA (ID, CONTO, DATA, DESCRIZIONE, ENTRATA, USCITA) VALUES ")
                             + QLatin1String(valori));
         }
-        database.setDatabaseName(path);
-        database.params() = {QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=kelpbrine")};
-        database.open();
-        transaction.setDatabase(&database);
-        transaction.params() = {QStringLiteral("isc_tpb_concurrency"), QStringLiteral("isc_tpb_nowait")};
-        database.setDefaultTransaction(&transaction);
+        test_support::openWithSnapshotTransaction(database, transaction, path);
         apriTabellaPrincipale(QStringLiteral("VRUNPNOTA"));
     }
 

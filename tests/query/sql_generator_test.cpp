@@ -1,7 +1,6 @@
 // The SELECT text the generator writes for a query definition, and what the
 // archive answers to it.
-#include "query/answer_steps.h"
-#include "query/condition_text.h"
+#include "query/sql_generator.h"
 #include "query_fixture.h"
 
 #include <QApplication>
@@ -238,37 +237,4 @@ TEST_F(QueryTest, ExtractWithASumIsGrouped)
               QStringList({"GROUP BY", "XX.CONTO,", "EXTRACT(MONTH FROM DATA)"}));
     EXPECT_EQ(righeTesto(risposta), QStringList({"BANCA|1|10", "BANCA|2|200,25", "CASSA|1|100", "CASSA|2|50,5",
                                                  "CASSA|3|-2,75"}));
-}
-
-TEST(ConditionText, FormulasAndDates)
-{
-    struct Formula {
-        const char* condizione;
-        bool formula;
-        const char* testo;
-    };
-    const Formula formule[] = {
-        {"(CALC (SUM(ENTRATA)) AS T)", true, " (SUM(ENTRATA)) AS T"},
-        {"(Calc(Sum(ENTRATA)) as T)", true, "(Sum(ENTRATA)) as T"},
-        {"calcio", false, ""},               // a value to look for, not a formula
-        {"(strasse Calc (1))", true, " (1)"}, // ß-free control: position as typed
-        {"(straße CALC (2))", true, " (2)"},  // ß grows when upper-cased
-    };
-    for (const Formula& f : formule) {
-        QString testo;
-        EXPECT_EQ(query::EstraiFormula(QString::fromUtf8(f.condizione), testo), f.formula) << f.condizione;
-        EXPECT_EQ(testo, QString::fromUtf8(f.testo)) << f.condizione;
-    }
-    EXPECT_EQ(query::LeggiFormulaColonna(QStringLiteral(" (SOMMAPROG(straße, data)) AS totale)"), QStringLiteral("SOMMAPROG")).campo,
-              QStringLiteral("straße"));
-
-    const std::pair<const char*, const char*> date[] = {
-        {"(D>='01/02/2003')", "(D>='02/01/2003')"},
-        {"(D>='1/2/03')", "(D>='2/1/03')"},            // a short date at the very end
-        {"(D IN ('1/2/3/45'))", "(D IN ('1/2/3/45'))"}, // not a date: kept whole
-        {"(X = 'a/b/cd')", "(X = 'a/b/cd')"},
-        {"(D between '1/2/24' and '20/02/2024')", "(D between '2/1/24' and '02/20/2024')"},
-    };
-    for (const auto& [prima, dopo] : date)
-        EXPECT_EQ(query::ConvertiDate(QLatin1String(prima)), QLatin1String(dopo)) << prima;
 }

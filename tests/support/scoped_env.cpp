@@ -7,7 +7,10 @@ namespace test_support {
 ScopedEnv::ScopedEnv(const char* name, const QByteArray& value)
     : name_(name), previous_(qgetenv(name)), hadValue_(qEnvironmentVariableIsSet(name))
 {
-    qputenv(name, value);
+    if (value.isNull())
+        qunsetenv(name);
+    else
+        qputenv(name, value);
 }
 
 ScopedEnv::~ScopedEnv()

@@ -3,8 +3,9 @@
 
 namespace test_support {
 
-// Sets an environment variable for the life of the object and puts the
-// previous state (value or absence) back afterwards.
+// Sets an environment variable for the life of the object, or removes it
+// when value is null (QByteArray()), and puts the previous state (value or
+// absence) back afterwards.
 class ScopedEnv {
 public:
     ScopedEnv(const char* name, const QByteArray& value);

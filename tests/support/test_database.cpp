@@ -20,10 +20,8 @@ QString schemaScript(const QString& name)
     return QString::fromUtf8(file.readAll());
 }
 
-void createDatabase(const QString& name, const QString& script,
-                    const QString& user, const QString& password)
+void prepareCreation(db::Database& database, const QString& name, const QString& user, const QString& password)
 {
-    db::Database database;
     database.setDatabaseName(name);
     database.params() = {
         QStringLiteral("USER \"%1\"").arg(user),
@@ -31,43 +29,55 @@ void createDatabase(const QString& name, const QString& script,
         QStringLiteral("PAGE_SIZE 4096"),
         QStringLiteral("DEFAULT CHARACTER SET UTF8"),
     };
+}
+
+void createDatabase(const QString& name, const QString& script,
+                    const QString& user, const QString& password)
+{
+    db::Database database;
+    prepareCreation(database, name, user, password);
     database.createDatabase();
     db::executeScript(database, script);
 }
 
-TestConnection::TestConnection(const QString& name, const QString& user, const QString& password)
-    : database_(std::make_unique<db::Database>())
+QStringList loginParams(const QString& user, const QString& password)
 {
-    database_->setDatabaseName(name);
-    database_->params() = {
-        QStringLiteral("user_name=%1").arg(user),
-        QStringLiteral("password=%1").arg(password),
-    };
-    database_->open();
+    return {QStringLiteral("user_name=%1").arg(user), QStringLiteral("password=%1").arg(password)};
 }
 
-TestConnection::~TestConnection() = default;
-TestConnection::TestConnection(TestConnection&&) noexcept = default;
-TestConnection& TestConnection::operator=(TestConnection&&) noexcept = default;
-
-void TestConnection::execute(const QString& sql)
+void openDatabase(db::Database& database, const QString& name)
 {
-    db::Transaction transaction(database_.get());
+    database.setDatabaseName(name);
+    database.params() = loginParams();
+    database.open();
+}
+
+void openWithSnapshotTransaction(db::Database& database, db::Transaction& transaction, const QString& name)
+{
+    openDatabase(database, name);
+    transaction.setDatabase(&database);
+    transaction.params() = {QStringLiteral("isc_tpb_concurrency"), QStringLiteral("isc_tpb_nowait")};
+    database.setDefaultTransaction(&transaction);
+}
+
+void execute(db::Database& database, const QString& sql)
+{
+    db::Transaction transaction(&database);
     db::Query query;
-    query.setDatabase(database_.get());
+    query.setDatabase(&database);
     query.setTransaction(&transaction);
     query.setSql({sql});
     query.execSQL();
     transaction.commit();
 }
 
-QList<QVariantList> TestConnection::rows(const QString& sql)
+QList<QVariantList> rows(db::Database& database, const QString& sql)
 {
-    db::Transaction transaction(database_.get());
+    db::Transaction transaction(&database);
     QList<QVariantList> result;
     {
         db::Query query;
-        query.setDatabase(database_.get());
+        query.setDatabase(&database);
         query.setTransaction(&transaction);
         query.setSql({sql});
         query.open();
@@ -82,12 +92,36 @@ QList<QVariantList> TestConnection::rows(const QString& sql)
     return result;
 }
 
-QVariant TestConnection::value(const QString& sql)
+QVariant value(db::Database& database, const QString& sql)
 {
-    const QList<QVariantList> all = rows(sql);
+    const QList<QVariantList> all = rows(database, sql);
     if (all.isEmpty() || all.first().isEmpty())
         return {};
     return all.first().first();
 }
+
+// Recursion is limited to 1024 levels, so thousands are crossed with units.
+QStringList numbersSql(int count, bool sorted)
+{
+    QStringList sql = {QStringLiteral("WITH RECURSIVE R(N) AS (SELECT 0 FROM RDB$DATABASE UNION ALL"),
+                       QStringLiteral("  SELECT N + 1 FROM R WHERE N < 999)"),
+                       QStringLiteral("SELECT A.N * 1000 + B.N AS N FROM R A CROSS JOIN R B"),
+                       QStringLiteral("WHERE A.N < %1").arg(count / 1000)};
+    if (sorted)
+        sql << QStringLiteral("ORDER BY 1");
+    return sql;
+}
+
+TestConnection::TestConnection(const QString& name, const QString& user, const QString& password)
+    : database_(std::make_unique<db::Database>())
+{
+    database_->setDatabaseName(name);
+    database_->params() = loginParams(user, password);
+    database_->open();
+}
+
+TestConnection::~TestConnection() = default;
+TestConnection::TestConnection(TestConnection&&) noexcept = default;
+TestConnection& TestConnection::operator=(TestConnection&&) noexcept = default;
 
 } // namespace test_support

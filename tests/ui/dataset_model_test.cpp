@@ -1,6 +1,7 @@
 #include "db/memory_data.h"
-#include "db/temp_database.h"
+#include "db/query.h"
 #include "os/format_settings.h"
+#include "support/temp_database.h"
 #include "ui/data_source.h"
 #include "ui/dataset_model.h"
 #include "ui/db_grid.h"
@@ -18,25 +19,37 @@ void settle()
     QApplication::processEvents();
 }
 
-TEST(DataSetModelLazy, MillionRowQueryShowsItsFirstScreenAndFetchesAsTheGridScrolls)
-{
+// A grid on a query of rows the server makes as they are fetched.
+class DataSetModelLazy : public ::testing::Test {
+protected:
+    void show(const QStringList& sql, const QSize& size)
+    {
+        query.setDatabase(&t.database);
+        query.sql() = sql;
+        grid.setDataSource(&source);
+        grid.resize(size);
+        grid.show();
+        query.open();
+        settle();
+    }
+
     const ui::testing::Script noMessages; // an error box fails the test instead of waiting
-    dbtest::TempDatabase t;
+    test_support::TempDatabase t;
     db::Query query;
-    query.setDatabase(&t.database);
-    // 0 .. 999999 produced by the server row by row: recursion is limited to
-    // 1024 levels, so thousands are crossed with units.
-    query.sql() = QStringList{QStringLiteral("WITH RECURSIVE R(N) AS (SELECT 0 FROM RDB$DATABASE UNION ALL"),
-                              QStringLiteral("  SELECT N + 1 FROM R WHERE N < 999)"),
-                              QStringLiteral("SELECT A.N * 1000 + B.N AS N, 'riga ' || (A.N * 1000 + B.N) AS T"),
-                              QStringLiteral("FROM R A CROSS JOIN R B")};
-    ui::DataSource source(&query);
+    ui::DataSource source{&query};
     ui::DBGrid grid;
-    grid.setDataSource(&source);
-    grid.resize(500, 400);
-    grid.show();
-    query.open();
-    settle();
+};
+
+TEST_F(DataSetModelLazy, MillionRowQueryShowsItsFirstScreenAndFetchesAsTheGridScrolls)
+{
+    // 0 .. 999999 with a text beside each, produced by the server row by
+    // row: recursion is limited to 1024 levels, so thousands are crossed
+    // with units.
+    show({QStringLiteral("WITH RECURSIVE R(N) AS (SELECT 0 FROM RDB$DATABASE UNION ALL"),
+          QStringLiteral("  SELECT N + 1 FROM R WHERE N < 999)"),
+          QStringLiteral("SELECT A.N * 1000 + B.N AS N, 'riga ' || (A.N * 1000 + B.N) AS T"),
+          QStringLiteral("FROM R A CROSS JOIN R B")},
+         QSize(500, 400));
 
     const int firstScreen = query.recordCount();
     EXPECT_LT(firstScreen, 1000);
@@ -68,23 +81,9 @@ TEST(DataSetModelLazy, MillionRowQueryShowsItsFirstScreenAndFetchesAsTheGridScro
     EXPECT_TRUE(grid.viewport()->rect().intersects(grid.visualRect(grid.currentIndex())));
 }
 
-TEST(DataSetModelLazy, CtrlEndAsksForTheLastRecordAndFetchesEverything)
+TEST_F(DataSetModelLazy, CtrlEndAsksForTheLastRecordAndFetchesEverything)
 {
-    const ui::testing::Script noMessages; // an error box fails the test instead of waiting
-    dbtest::TempDatabase t;
-    db::Query query;
-    query.setDatabase(&t.database);
-    query.sql() = QStringList{QStringLiteral("WITH RECURSIVE R(N) AS (SELECT 0 FROM RDB$DATABASE UNION ALL"),
-                              QStringLiteral("  SELECT N + 1 FROM R WHERE N < 999)"),
-                              QStringLiteral("SELECT A.N * 1000 + B.N AS N FROM R A CROSS JOIN R B"),
-                              QStringLiteral("WHERE A.N < 3 ORDER BY 1")};
-    ui::DataSource source(&query);
-    ui::DBGrid grid;
-    grid.setDataSource(&source);
-    grid.resize(300, 300);
-    grid.show();
-    query.open();
-    settle();
+    show(test_support::numbersSql(3000), QSize(300, 300));
     ASSERT_LT(query.recordCount(), 3000);
 
     QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
