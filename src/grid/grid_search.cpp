@@ -6,12 +6,9 @@
 #include "db/memory_data.h"
 #include "db/query.h"
 #include "db/table.h"
-#include "db/transaction.h"
-#include "db/update_sql.h"
-#include "environment/database_helpers.h"
 #include "environment/edit_data.h"
 #include "environment/sql_values.h"
-#include "environment/settings_transaction.h"
+#include "environment/position_row.h"
 #include "grid/search_dialog.h"
 #include "grid/search_sql.h"
 #include "os/format_settings.h"
@@ -27,6 +24,13 @@
 namespace grid {
 
 namespace {
+
+// The search dialog keeps its row in the form-position table under the
+// grid's own identity.
+environment::ChiavePosizione chiaveDi(const GridIdentity& id)
+{
+    return {id.utente, id.situazione, id.progetto};
+}
 
 // A date typed in full (dd/mm/yyyy); invalid otherwise.
 QDate dataCompleta(const QString& testo)
@@ -374,36 +378,25 @@ void TZEVAzaz::AnnullaRicerca()
     }
 }
 
-// --- the dialog's record in the form-position table ------------------------------------
+// --- the dialog's place and choices in the form-position table ------------------------------------
 
 void TZEVAzaz::caricaDialogo(TRZEVAzazForm& dialogo)
 {
     db::Database* database = databaseImpostazioni();
-    if (!database) {
+    const auto valori = database ? environment::LeggiRigaPosizione(*database, TabellaPosizioneFinestre, chiaveDi(identita()),
+                                                                   {QStringLiteral("PosX"), QStringLiteral("PosY"),
+                                                                    QStringLiteral("Info3"), QStringLiteral("Info4"),
+                                                                    QStringLiteral("Info1")})
+                                 : std::nullopt;
+    if (!valori) {
         dialogo.centre();
         return;
     }
-    environment::TransazioneImpostazioni transaction(database);
-    db::Query query;
-    query.setDatabase(database);
-    query.setTransaction(&transaction);
-    query.sql() = QStringList{QStringLiteral("SELECT * FROM \"%1\"").arg(TabellaPosizioneFinestre)}
-                  + righeIdentita(identita());
-    query.open();
-    query.first();
-    if (query.eof()) {
-        dialogo.centre();
-    } else {
-        auto valore = [&](const char* name) { return query.fieldByName(QLatin1String(name))->asInteger(); };
-        dialogo.setLeft(valore("PosX"));
-        dialogo.setTop(valore("PosY"));
-        dialogo.EditTipoRicerca->setItemIndex(valore("Info3"));
-        dialogo.EditUpper->setChecked(valore("Info4") == 1);
-        dialogo.EditOrdinamento->setItemIndex(valore("Info1"));
-    }
-    query.close();
-    if (transaction.inTransaction())
-        transaction.commit();
+    dialogo.setLeft(valori->at(0).second);
+    dialogo.setTop(valori->at(1).second);
+    dialogo.EditTipoRicerca->setItemIndex(valori->at(2).second);
+    dialogo.EditUpper->setChecked(valori->at(3).second == 1);
+    dialogo.EditOrdinamento->setItemIndex(valori->at(4).second);
 }
 
 void TZEVAzaz::salvaDialogo(TRZEVAzazForm& dialogo)
@@ -411,47 +404,12 @@ void TZEVAzaz::salvaDialogo(TRZEVAzazForm& dialogo)
     db::Database* database = databaseImpostazioni();
     if (!database)
         return;
-    environment::TransazioneImpostazioni transaction(database);
-    db::Query query;
-    query.setDatabase(database);
-    query.setTransaction(&transaction);
-    query.sql() = QStringList{QStringLiteral("SELECT * FROM \"%1\"").arg(TabellaPosizioneFinestre)}
-                  + righeIdentita(identita());
-    query.open();
-    query.first();
-    auto campo = [&](const char* name) { return query.fieldByName(QLatin1String(name)); };
-    const int tipo = dialogo.EditTipoRicerca->itemIndex();
-    const int scelta = dialogo.EditOrdinamento->itemIndex();
-    const int upper = dialogo.EditUpper->isChecked() ? 1 : 0;
-    const bool esiste = !query.eof();
-    const bool uguale = esiste && campo("PosX")->asInteger() == dialogo.left()
-                        && campo("PosY")->asInteger() == dialogo.top() && campo("Info3")->asInteger() == tipo
-                        && campo("Info1")->asInteger() == scelta && campo("Info4")->asInteger() == upper;
-    if (!uguale) {
-        db::UpdateSQL update;
-        environment::CreaSQLAggiornamento(query, TabellaPosizioneFinestre, QStringLiteral("UPDATE"), update);
-        environment::CreaSQLAggiornamento(query, TabellaPosizioneFinestre, QStringLiteral("INSERT"), update);
-        update.modifySQL() << righeIdentita(identita());
-        query.setUpdateObject(&update);
-        if (esiste) {
-            query.edit();
-        } else {
-            query.append();
-            campo("CodiceProgetto")->setAsInteger(CodiceProgetto);
-            campo("CodiceSituazione")->setAsInteger(Situazione);
-            campo("CodiceUtente")->setAsInteger(Utente);
-        }
-        campo("PosX")->setAsInteger(dialogo.left());
-        campo("PosY")->setAsInteger(dialogo.top());
-        campo("Info3")->setAsInteger(tipo);
-        campo("Info4")->setAsInteger(upper);
-        campo("Info1")->setAsInteger(scelta);
-        query.post();
-        query.setUpdateObject(nullptr);
-    }
-    query.close();
-    if (transaction.inTransaction())
-        transaction.commit();
+    environment::ScriviRigaPosizione(*database, TabellaPosizioneFinestre, chiaveDi(identita()),
+                                     {{QStringLiteral("PosX"), dialogo.left()},
+                                      {QStringLiteral("PosY"), dialogo.top()},
+                                      {QStringLiteral("Info3"), dialogo.EditTipoRicerca->itemIndex()},
+                                      {QStringLiteral("Info4"), dialogo.EditUpper->isChecked() ? 1 : 0},
+                                      {QStringLiteral("Info1"), dialogo.EditOrdinamento->itemIndex()}});
 }
 
 } // namespace grid

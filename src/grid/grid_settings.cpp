@@ -1,7 +1,7 @@
 #include "grid/grid_settings.h"
 
+#include "db/own_transaction.h"
 #include "db/query.h"
-#include "db/transaction.h"
 #include "environment/settings_transaction.h"
 
 namespace grid {
@@ -15,16 +15,18 @@ GridSettings leggiSetGrid(db::Database& database, const QString& tabella, int ut
     settings.timerRicerca = true;
     settings.ricercaSempre = false;
 
-    environment::TransazioneImpostazioni transaction(&database);
-    db::Query query;
-    query.setDatabase(&database);
-    query.setTransaction(&transaction);
-    query.sql() = {QStringLiteral("SELECT * FROM \"%1\"").arg(tabella),
-                   QStringLiteral("WHERE (CodiceUtente=%1)").arg(utente),
-                   QStringLiteral("AND (CodiceProgetto=%1)").arg(progetto)};
-    query.open();
-    query.first();
-    if (!query.eof()) {
+    environment::LetturaImpostazioni transaction(&database);
+    db::commitOrRollBack(transaction, [&](db::Transaction& t) {
+        db::Query query;
+        query.setDatabase(&database);
+        query.setTransaction(&t);
+        query.sql() = {QStringLiteral("SELECT * FROM \"%1\"").arg(tabella),
+                       QStringLiteral("WHERE (CodiceUtente=%1)").arg(utente),
+                       QStringLiteral("AND (CodiceProgetto=%1)").arg(progetto)};
+        query.open();
+        query.first();
+        if (query.eof())
+            return;
         auto colore = [&](const char* name, qint64 fallback) {
             const qint64 value = query.fieldByName(QLatin1String(name))->asLargeInt();
             return value == 0 ? fallback : value;
@@ -34,10 +36,7 @@ GridSettings leggiSetGrid(db::Database& database, const QString& tabella, int ut
         settings.coloreCampoOrdinamento = colore("ColoreCampoOrd", kColoreOrdinamentoDefault);
         settings.timerRicerca = query.fieldByName(QStringLiteral("AbilitaTimerRic"))->asInteger() == 1;
         settings.ricercaSempre = query.fieldByName(QStringLiteral("AbilitaRicF5Sempre"))->asInteger() == 1;
-    }
-    query.close();
-    if (transaction.inTransaction())
-        transaction.commit();
+    });
     return settings;
 }
 

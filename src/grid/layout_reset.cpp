@@ -3,9 +3,8 @@
 #include "db/database.h"
 #include "db/query.h"
 #include "db/table.h"
-#include "db/transaction.h"
-#include "environment/settings_transaction.h"
 #include "grid/avkvxgr_form.h"
+#include "grid/layout_store.h"
 #include "grid/pzevazaz_form.h"
 #include "grid/zevazaz.h"
 
@@ -14,20 +13,6 @@
 namespace grid {
 
 namespace {
-
-void cancellaAspetto(db::Database& database, const QString& tabella, const GridIdentity& id)
-{
-    environment::TransazioneImpostazioni transaction(&database);
-    {
-        db::Query query;
-        query.setDatabase(&database);
-        query.setTransaction(&transaction);
-        query.sql() = QStringList{QStringLiteral("DELETE FROM \"%1\"").arg(tabella)} + righeIdentita(id);
-        query.execSQL();
-    }
-    if (transaction.inTransaction())
-        transaction.commit();
-}
 
 // Shows the source's data again without the stored layout.
 void mostraDiNuovo(TZEVAzaz& grid)

@@ -1,16 +1,17 @@
 #include "grid/layout_store.h"
 
+#include "db/own_transaction.h"
 #include "db/query.h"
 #include "db/transaction.h"
+#include "environment/position_row.h"
 #include "environment/settings_transaction.h"
+#include "grid/sort_store.h"
 
 namespace grid {
 
 QStringList righeIdentita(const GridIdentity& id)
 {
-    return {QStringLiteral("WHERE (CodiceSituazione=%1)").arg(id.situazione),
-            QStringLiteral("AND (CodiceUtente=%1)").arg(id.utente),
-            QStringLiteral("AND (CodiceProgetto=%1)").arg(id.progetto)};
+    return environment::righeChiavePosizione({id.utente, id.situazione, id.progetto});
 }
 
 namespace {
@@ -48,17 +49,16 @@ QList<LayoutRow> leggiAspetto(db::Database& database, const QString& tabella, co
                               bool ordinaPerPosizione)
 {
     environment::LetturaImpostazioni transaction(&database);
-    db::Query query;
-    query.setDatabase(&database);
-    query.setTransaction(&transaction);
-    query.sql() = selezioneAspetto(tabella, id);
-    if (ordinaPerPosizione)
-        query.sql() << QStringLiteral("ORDER BY Posizione");
-    query.open();
-    const QList<LayoutRow> rows = righeLette(query);
-    if (transaction.inTransaction())
-        transaction.commit();
-    return rows;
+    return db::commitOrRollBack(transaction, [&](db::Transaction& t) {
+        db::Query query;
+        query.setDatabase(&database);
+        query.setTransaction(&t);
+        query.sql() = selezioneAspetto(tabella, id);
+        if (ordinaPerPosizione)
+            query.sql() << QStringLiteral("ORDER BY Posizione");
+        query.open();
+        return righeLette(query);
+    });
 }
 
 LetturaAspetto::LetturaAspetto() = default;
@@ -84,19 +84,14 @@ QList<LayoutRow> LetturaAspetto::leggi(db::Database& database, const QString& ta
     if (query_->sql() != sql)
         query_->setSql(sql);
     try {
-        query_->open();
-        QList<LayoutRow> rows = righeLette(*query_);
-        if (transaction_->inTransaction())
-            transaction_->commit();
-        return rows;
+        return db::commitOrRollBack(*transaction_, [&](db::Transaction&) {
+            query_->open();
+            return righeLette(*query_);
+        });
     } catch (...) {
+        // Closed even when the rollback failed too, so the next read opens
+        // it afresh.
         query_->close();
-        try {
-            if (transaction_->inTransaction())
-                transaction_->rollback();
-        } catch (...) {
-            // The read's own failure is the one worth telling.
-        }
         throw;
     }
 }
@@ -105,17 +100,17 @@ void riscriviAspetto(db::Database& database, const QString& tabella, const GridI
                      const QList<LayoutRow>& rows)
 {
     environment::TransazioneImpostazioni transaction(&database);
-    {
+    db::commitOrRollBack(transaction, [&](db::Transaction& t) {
         db::Query query;
         query.setDatabase(&database);
-        query.setTransaction(&transaction);
+        query.setTransaction(&t);
         query.sql() = QStringList{QStringLiteral("DELETE FROM \"%1\"").arg(tabella)} + righeIdentita(id);
         query.execSQL();
 
         // Captions are user text: bound as parameters, never spliced.
         db::Query insert;
         insert.setDatabase(&database);
-        insert.setTransaction(&transaction);
+        insert.setTransaction(&t);
         insert.sql() = {QStringLiteral("INSERT INTO \"%1\"").arg(tabella),
                         QStringLiteral("(CodiceSituazione, CodiceUtente, CodiceProgetto, Origine, NomeCampo, NomeColonna,"),
                         QStringLiteral("Posizione, Larghezza, Ordinamento, ColoreColonna, Visibile)"),
@@ -135,9 +130,33 @@ void riscriviAspetto(db::Database& database, const QString& tabella, const GridI
             insert.paramByName(QStringLiteral("VISIBILE")) = row.visibile;
             insert.execSQL();
         }
+    });
+}
+
+void cancellaAspetto(db::Database& database, const QString& tabella, const GridIdentity& id)
+{
+    environment::TransazioneImpostazioni transaction(&database);
+    db::commitOrRollBack(transaction, [&](db::Transaction& t) {
+        db::Query query;
+        query.setDatabase(&database);
+        query.setTransaction(&t);
+        query.sql() = QStringList{QStringLiteral("DELETE FROM \"%1\"").arg(tabella)} + righeIdentita(id);
+        query.execSQL();
+    });
+}
+
+bool aspettoCambiato(const QList<LayoutRow>& salvate, const QList<LayoutRow>& attuali, const SortState& sort)
+{
+    if (salvate.size() != attuali.size())
+        return true;
+    for (qsizetype i = 0; i < salvate.size(); ++i) {
+        const LayoutRow& salvata = salvate[i];
+        const LayoutRow& attuale = attuali[i];
+        if (attuale.larghezza < 0 || salvata.nomeCampo != attuale.nomeCampo || salvata.posizione != i
+            || salvata.larghezza != attuale.larghezza)
+            return true;
     }
-    if (transaction.inTransaction())
-        transaction.commit();
+    return ordinamentoCambiato(sort, salvate);
 }
 
 } // namespace grid

@@ -1,6 +1,8 @@
 #pragma once
 // A grid's stored column layout in the layout table (normally STOASP1):
 // one row per column of a grid identity (situation, user, project).
+#include "grid/sort_state.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -61,5 +63,16 @@ private:
 // reach the caller and nothing is committed then.
 void riscriviAspetto(db::Database& database, const QString& tabella, const GridIdentity& id,
                      const QList<LayoutRow>& rows);
+
+// Deletes the identity's rows and commits. Database errors reach the caller
+// and nothing is deleted then.
+void cancellaAspetto(db::Database& database, const QString& tabella, const GridIdentity& id);
+
+// Whether the layout on screen (`attuali`, one row per field in field
+// order, with its width; -1 for a field without a column) differs from the
+// stored rows (`salvate`, ordered by Posizione) in what a grid stores when
+// it closes: the fields and their order, the widths, or the sort. Captions,
+// colours and visibility are stored by the personalisation dialog, not here.
+bool aspettoCambiato(const QList<LayoutRow>& salvate, const QList<LayoutRow>& attuali, const SortState& sort);
 
 } // namespace grid

@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/field.h"
+#include "db/own_transaction.h"
 #include "db/query.h"
 #include "db/sql_text.h"
 #include "environment/settings_transaction.h"
@@ -23,42 +24,40 @@ QString chiusuraChiave(bool maiuscole, bool discendente)
 QStringList originiColonne(db::Database& database, const QStringList& sql)
 {
     environment::LetturaImpostazioni transaction(&database);
-    db::Query probe;
-    probe.setDatabase(&database);
-    probe.setTransaction(&transaction);
-    probe.sql() = sql;
-    probe.open();
-    QStringList origini;
-    for (int i = 0; i < probe.fieldCount(); ++i)
-        origini << probe.field(i)->origin();
-    probe.close();
-    if (transaction.inTransaction())
-        transaction.commit();
-    return origini;
+    return db::commitOrRollBack(transaction, [&](db::Transaction& t) {
+        db::Query probe;
+        probe.setDatabase(&database);
+        probe.setTransaction(&t);
+        probe.sql() = sql;
+        probe.open();
+        QStringList origini;
+        for (int i = 0; i < probe.fieldCount(); ++i)
+            origini << probe.field(i)->origin();
+        return origini;
+    });
 }
 
 QStringList chiavePrimaria(db::Database& database, const QString& tabella)
 {
     environment::LetturaImpostazioni transaction(&database);
-    db::Query pk;
-    pk.setDatabase(&database);
-    pk.setTransaction(&transaction);
-    pk.sql() = {QStringLiteral("SELECT B.RDB$FIELD_NAME"),
-                QStringLiteral("FROM RDB$RELATION_CONSTRAINTS A LEFT JOIN"),
-                QStringLiteral("RDB$INDEX_SEGMENTS B ON"),
-                QStringLiteral("(A.RDB$INDEX_NAME=B.RDB$INDEX_NAME)"),
-                QStringLiteral("WHERE (A.RDB$RELATION_NAME='%1')").arg(db::sqlEscape(tabella)),
-                QStringLiteral("AND(A.RDB$CONSTRAINT_TYPE='PRIMARY KEY')"),
-                QStringLiteral("ORDER BY B.RDB$FIELD_POSITION")};
-    pk.open();
-    pk.fetchAll();
-    QStringList campi;
-    for (pk.first(); !pk.eof(); pk.next())
-        campi << tabella + QLatin1Char('.') + pk.field(0)->asString().remove(QLatin1Char(' '));
-    pk.close();
-    if (transaction.inTransaction())
-        transaction.commit();
-    return campi;
+    return db::commitOrRollBack(transaction, [&](db::Transaction& t) {
+        db::Query pk;
+        pk.setDatabase(&database);
+        pk.setTransaction(&t);
+        pk.sql() = {QStringLiteral("SELECT B.RDB$FIELD_NAME"),
+                    QStringLiteral("FROM RDB$RELATION_CONSTRAINTS A LEFT JOIN"),
+                    QStringLiteral("RDB$INDEX_SEGMENTS B ON"),
+                    QStringLiteral("(A.RDB$INDEX_NAME=B.RDB$INDEX_NAME)"),
+                    QStringLiteral("WHERE (A.RDB$RELATION_NAME='%1')").arg(db::sqlEscape(tabella)),
+                    QStringLiteral("AND(A.RDB$CONSTRAINT_TYPE='PRIMARY KEY')"),
+                    QStringLiteral("ORDER BY B.RDB$FIELD_POSITION")};
+        pk.open();
+        pk.fetchAll();
+        QStringList campi;
+        for (pk.first(); !pk.eof(); pk.next())
+            campi << tabella + QLatin1Char('.') + pk.field(0)->asString().remove(QLatin1Char(' '));
+        return campi;
+    });
 }
 
 QStringList ordineGriglia(const SortState& ordinamento, const QStringList& usabili, bool maiuscole, bool orderBy)

@@ -6,8 +6,6 @@
 #include "db/query.h"
 #include "db/sql_text.h"
 #include "db/table.h"
-#include "db/transaction.h"
-#include "environment/settings_transaction.h"
 #include "grid/layout_reset.h"
 #include "grid/order_by.h"
 #include "grid/sort_store.h"
@@ -18,10 +16,11 @@
 #include "ui/message_box.h"
 
 #include <QAction>
-#include <utility>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
+#include <utility>
 
 namespace grid {
 
@@ -377,19 +376,6 @@ void TZEVAzaz::SalvaAspettoGriglia()
         return;
     db::DataSet* dataSet = dataSource()->dataSet();
     syncColumns();
-    const QList<LayoutRow> rows = leggiAspetto(*database, TabellaAspettoGriglia, identita(), true);
-
-    bool changed = rows.size() != dataSet->fieldCount();
-    for (int i = 0; !changed && i < rows.size(); ++i) {
-        const ui::GridColumn* col = column(i);
-        changed = !col || rows[i].nomeCampo != dataSet->field(i)->fieldName().toUpper() || rows[i].posizione != i
-                  || rows[i].larghezza != col->width();
-    }
-    if (!changed)
-        changed = ordinamentoCambiato(sort_, rows);
-    if (!changed)
-        return;
-
     QList<LayoutRow> nuove;
     for (int i = 0; i < dataSet->fieldCount(); ++i) {
         const db::Field* field = dataSet->field(i);
@@ -398,13 +384,17 @@ void TZEVAzaz::SalvaAspettoGriglia()
         row.nomeCampo = field->fieldName().toUpper();
         row.origine = field->origin().toUpper();
         row.posizione = i;
-        row.larghezza = col ? col->width() : 0;
+        row.larghezza = col ? col->width() : -1;
         row.nomeColonna = col ? col->title() : field->displayLabel();
         row.coloreColonna = col && col->colorAssigned() ? col->color() : 0;
         row.visibile = col && !col->visible() ? 0 : 1;
         row.ordinamento = ordinamentoDelCampo(sort_, row.nomeCampo);
         nuove << row;
     }
+    if (!aspettoCambiato(leggiAspetto(*database, TabellaAspettoGriglia, identita(), true), nuove, sort_))
+        return;
+    for (LayoutRow& row : nuove)
+        row.larghezza = std::max(row.larghezza, 0);
     riscriviAspetto(*database, TabellaAspettoGriglia, identita(), nuove);
 }
 
