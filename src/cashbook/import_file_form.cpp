@@ -171,8 +171,7 @@ bool TVrunPNotaImportFileForm::ImportaFile(const QString& file, const QString& c
             inserimento.setDatabase(&archivio);
             inserimento.setTransaction(&scrittura);
             // The values by position, in the table's column order.
-            inserimento.sql() = {QStringLiteral("INSERT INTO VRUNPNOTA VALUES("),
-                                 QStringLiteral("GEN_ID(IDVRUNPNOTACOUNTER,1),:CONTO,:DATA,:DESCRIZIONE,:ENTRATA,:USCITA,'0')")};
+            inserimento.sql() = sqlImportaMovimento();
             inserimento.paramByName(QStringLiteral("CONTO")) = conto;
             // Line 1 is the header, whatever it holds.
             for (qsizetype i = 1; i < totale; ++i) {

@@ -1,16 +1,17 @@
 #include "cashbook/iniz_form.h"
 
-#include "db/sql_text.h"
+#include "cashbook/journal_sql.h"
 #include "db/transaction.h"
 #include "environment/tabx_access.h"
 #include "ui/guard.h"
 
 #include <QButtonGroup>
-#include <algorithm>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <optional>
 
 namespace cashbook {
 
@@ -105,27 +106,13 @@ QString TInizForm::ValoreTabX(const QString& nome, bool perUtente)
 bool TInizForm::SettaValoreTabX(const QString& nome, const QString& valore, bool perUtente)
 {
     try {
-        const QString utente = QStringLiteral("AND(UTENTE='") + QString::number(env().GetNumUser()) + QStringLiteral("')");
+        const std::optional<int> utente = perUtente ? std::optional<int>(env().GetNumUser()) : std::nullopt;
         QueryAux1.close();
-        QueryAux1.sql() = {QStringLiteral("SELECT * FROM TABX"), QStringLiteral("WHERE (NOME='") + db::sqlEscape(nome) + QStringLiteral("')")};
-        if (perUtente)
-            QueryAux1.sql() << utente;
+        QueryAux1.sql() = sqlCercaTabX(nome, utente);
         QueryAux1.open();
         const bool exists = !QueryAux1.isEmpty();
         QueryAux1.close();
-        if (!exists) {
-            QueryAux1.sql() = {QStringLiteral("INSERT INTO TABX (CODICE,NOME,TESTO,UTENTE) VALUES("),
-                               QStringLiteral("GEN_ID(CODICETABXCOUNTER,1),"),
-                               QStringLiteral("'") + db::sqlEscape(nome) + QStringLiteral("',"),
-                               valore.isEmpty() ? QStringLiteral("NULL,") : QStringLiteral("'") + db::sqlEscape(valore) + QStringLiteral("',"),
-                               perUtente ? QStringLiteral("'") + QString::number(env().GetNumUser()) + QStringLiteral("')") : QStringLiteral("NULL)")};
-        } else {
-            QueryAux1.sql() = {QStringLiteral("UPDATE TABX SET"),
-                               valore.isEmpty() ? QStringLiteral("TESTO=NULL") : QStringLiteral("TESTO='") + db::sqlEscape(valore) + QStringLiteral("'"),
-                               QStringLiteral("WHERE (NOME='") + db::sqlEscape(nome) + QStringLiteral("')")};
-            if (perUtente)
-                QueryAux1.sql() << utente;
-        }
+        QueryAux1.sql() = exists ? sqlAggiornaTabX(nome, valore, utente) : sqlInserisciTabX(nome, valore, utente);
         QueryAux1.execSQL();
         QueryAux1.transaction()->commitRetaining();
         return true;

@@ -1,6 +1,7 @@
 // The browse frame's "Importa file": the import dialog on the archive, then
 // the running balance and the journal refreshed whatever happened in it.
 #include "cashbook/import_file_form.h"
+#include "cashbook/journal_sql.h"
 #include "cashbook/vrunpnota_form.h"
 #include "db/field.h"
 #include "ui/guard.h"
@@ -19,7 +20,7 @@ void TVrunPNotaForm::VrunPNotaEdit1Frame1ButtonImportFileClick()
         dialogo->QueryAux1.setTransaction(&env().IBTransaction1);
         db::Query& conti = dialogo->QueryAux1;
         conti.close();
-        conti.sql() = {QStringLiteral("SELECT CODICE FROM VRUNCONTI ORDER BY CODICE")};
+        conti.sql() = sqlCodiciConti();
         conti.open();
         for (conti.first(); !conti.eof(); conti.next())
             dialogo->ComboBoxConto->addItem(conti.fieldByName(QStringLiteral("CODICE"))->asString());

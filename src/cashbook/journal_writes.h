@@ -13,7 +13,8 @@
 // follow one another instead of interleaving; a lock held by another user
 // is waited for a bounded time, then reported as a lock conflict
 // (db::Error::isLockConflict) with nothing written.
-#include <QDate>
+#include "cashbook/journal_sql.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -50,26 +51,6 @@ void bloccaConto(db::Database& archivio, db::Transaction& scrittura, const QStri
 // the stored balance differs. Closed movements and an
 // account without block date are not touched.
 void ricalcolaProgressivi(db::Database& archivio, db::Transaction& scrittura, const QString& conto);
-
-// A movement as the edit frame hands it to the store: texts as typed.
-struct MovimentoDaMemorizzare {
-    QString id;
-    QString conto;
-    QDate data;
-    QString descrizione; // apostrophes still as typed
-    QString entrata;     // "12,5", or empty for NULL
-    QString uscita;
-};
-
-// The statements of the journal's writes, one clause per line.
-// The row of a new movement: its ID and account.
-QStringList sqlNuovoMovimento(const QString& id, const QString& conto);
-// The store: date, description with the acute accent for the apostrophe,
-// amounts with "." as separator (NULL when empty); the balance NULL for the
-// recalculation, but kept for a movement on or before its account's block
-// date, which no recalculation writes again.
-QStringList sqlMemorizzaMovimento(const MovimentoDaMemorizzare& movimento);
-QStringList sqlEliminaMovimento(const QString& id);
 
 // A store in one write transaction: the account locked, the new movement's
 // row inserted (`nuovo`), the store, the account's balances. Throws

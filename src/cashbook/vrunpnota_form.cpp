@@ -1,8 +1,8 @@
 #include "cashbook/vrunpnota_form.h"
 
+#include "cashbook/journal_sql.h"
 #include "cashbook/vrunpnota_frames.h"
 #include "db/field.h"
-#include "db/sql_text.h"
 #include "db/transaction.h"
 #include "environment/tabx_access.h"
 #include "grid/zevazaz.h"
@@ -135,13 +135,9 @@ void TVrunPNotaForm::Inizializzazione()
     // Without an archive the user has been told already: the window opens
     // empty rather than repeating the failure for every list.
     const bool archivio = ambiente.IBDatabase1.connected();
-    const QString utente = QString::number(ambiente.GetNumUser());
     if (archivio && ValoreTabX(kModoApertura, true) == QLatin1String("1")) {
-        const QString identita = QStringLiteral("WHERE CODICEPROGETTO='508' AND CODICESITUAZIONE='4' AND CODICEUTENTE='") + utente + QLatin1Char('\'');
-        for (const QString& sql : {QStringLiteral("UPDATE STOASP1 SET ORDINAMENTO=NULL ") + identita,
-                                   QStringLiteral("UPDATE STOASP1 SET ORDINAMENTO=10 ") + identita + QStringLiteral(" AND NOMECOLONNA='DATA'"),
-                                   QStringLiteral("UPDATE STOASP1 SET ORDINAMENTO=20 ") + identita + QStringLiteral(" AND NOMECOLONNA='ID'")}) {
-            QueryAux1.sql() = {sql};
+        for (const QStringList& sql : sqlOrdinamentoIniziale(ambiente.GetNumUser())) {
+            QueryAux1.sql() = sql;
             QueryAux1.execSQL();
         }
         ambiente.IBTransaction1.commitRetaining();
@@ -171,7 +167,7 @@ void TVrunPNotaForm::Inizializzazione()
     }
 
     QueryConti.close();
-    QueryConti.sql() = {QStringLiteral("SELECT * FROM VRUNCONTI")};
+    QueryConti.sql() = sqlConti();
     if (archivio)
         QueryConti.open();
     mostraPagina(TabSheetConti);
@@ -266,10 +262,7 @@ void TVrunPNotaForm::QueryPNotaBeforeOpen()
 {
     if (GridPNota->Tag != 0)
         return;
-    // The account code is a value: quoted, so a code with an apostrophe
-    // still reads its own journal.
-    QueryPNota.sql() = {QStringLiteral("SELECT ID, CONTO, DATA, DESCRIZIONE, cast(ENTRATA as decimal(15,2)) ENTRATA, USCITA, PROGRESSIVO FROM VRUNPNOTA WHERE CONTO='")
-                        + db::sqlEscape(ContoCorrente) + QLatin1Char('\'')};
+    QueryPNota.sql() = sqlMovimentiConto(ContoCorrente);
     GridPNota->SQLIniziale = QueryPNota.sql();
     GridPNota->CaricaAspettoGriglia();
 }
