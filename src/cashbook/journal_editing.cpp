@@ -136,7 +136,7 @@ void TVrunPNotaForm::abilitaImporti()
 
 void TVrunPNotaForm::modoNuovo()
 {
-    ModoEdit = 1;
+    ModoEdit = kNuovoMovimento;
     GridPNota->setEnabled(false);
     NotebookPNota->setCurrentIndex(1);
     TVrunPNotaEdit2Frame* edit = VrunPNotaEdit2Frame1;
@@ -144,7 +144,7 @@ void TVrunPNotaForm::modoNuovo()
     // until then it exists in the edit frame alone.
     const bool riga = ui::guarded([&] { edit->EditID->setText(env().ValoreGeneratore(QStringLiteral("IDVRUNPNOTACOUNTER"))); });
     if (!riga) {
-        ModoEdit = 0;
+        ModoEdit = kConsultazione;
         GridPNota->setEnabled(true);
         NotebookPNota->setCurrentIndex(0);
         return;
@@ -157,7 +157,7 @@ void TVrunPNotaForm::modoNuovo()
 
 void TVrunPNotaForm::modoModifica()
 {
-    ModoEdit = 2;
+    ModoEdit = kModificaMovimento;
     GridPNota->setEnabled(false);
     NotebookPNota->setCurrentIndex(1);
     TVrunPNotaEdit2Frame* edit = VrunPNotaEdit2Frame1;
@@ -193,12 +193,12 @@ void TVrunPNotaForm::VrunPNotaEdit2Frame1ButtonMemorizzaClick()
         return;
     }
     const db::Bookmark segno = QueryPNota.bookmark();
-    const bool nuovo = ModoEdit == 1;
+    const bool nuovo = ModoEdit == kNuovoMovimento;
     // Nothing was written on failure: the edit frame keeps what the user typed.
     if (!scritturaRiuscita([&] { memorizzaMovimento(env().IBDatabase1, movimento, nuovo); },
                            QStringLiteral("Errore interno: impossibile salvare il record")))
         return;
-    SettaggioInterfaccia(0);
+    SettaggioInterfaccia(kConsultazione);
     if (nuovo) {
         QueryPNota.locate(QStringLiteral("ID"), {movimento.id}, db::LocateCaseInsensitive | db::LocatePartialKey);
     } else if (QueryPNota.bookmarkValid(segno)) {
@@ -211,7 +211,7 @@ void TVrunPNotaForm::VrunPNotaEdit2Frame1ButtonAnnulaClick()
     // A new movement exists only in the edit frame until it is stored:
     // cancelling leaves nothing behind but the generator's step.
     const db::Bookmark segno = QueryPNota.bookmark();
-    SettaggioInterfaccia(0);
+    SettaggioInterfaccia(kConsultazione);
     if (QueryPNota.bookmarkValid(segno))
         QueryPNota.gotoBookmark(segno);
 }

@@ -39,7 +39,7 @@ void TVrunPNotaForm::VrunPNotaEdit1Frame1ButtonImportFileClick()
     });
     ui::guarded([&] {
         CalcolaProressivi(ContoCorrente);
-        SettaggioInterfaccia(0);
+        SettaggioInterfaccia(kConsultazione);
     });
 }
 

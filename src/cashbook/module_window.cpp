@@ -2,7 +2,9 @@
 
 #include "environment/form_position.h"
 
+#include <QCoreApplication>
 #include <QScopedValueRollback>
+#include <utility>
 
 namespace cashbook {
 
@@ -23,7 +25,30 @@ ModuleWindow::ModuleWindow(QWidget* owner, CellaAmbiente* ambiente, int situazio
 
 ModuleWindow::~ModuleWindow()
 {
-    delete CellaForm;
+    // The environment's parent is the application: after the application
+    // has gone, so has the environment.
+    if (!QCoreApplication::instance())
+        (void)ambientePosseduto_.release();
+}
+
+void ModuleWindow::PrendiAmbiente(std::unique_ptr<environment::TTabXForm> ambiente,
+                                  std::unique_ptr<CellaAmbiente> cella, std::unique_ptr<ui::Form*> cellaForm)
+{
+    ambientePosseduto_ = std::move(ambiente);
+    cellaPosseduta_ = std::move(cella);
+    Ambiente = cellaPosseduta_.get();
+    *Ambiente = ambientePosseduto_.get();
+    CellaForm = std::move(cellaForm);
+    PossiedeAmbiente = true;
+}
+
+void ModuleWindow::liberaAmbiente()
+{
+    chiudiDati();
+    ambientePosseduto_.reset();
+    cellaPosseduta_.reset();
+    Ambiente = nullptr;
+    PossiedeAmbiente = false;
 }
 
 void ModuleWindow::CaricaPosizione()
@@ -55,11 +80,7 @@ void ModuleWindow::formClose(ui::CloseAction& action)
             environment::SalvaPosizioneForm(*this, env().GetNumUser(), situazione_, env().IBDatabase1, 508);
     });
     if (PossiedeAmbiente && action != ui::CloseAction::None) {
-        chiudiDati();
-        delete *Ambiente;
-        delete Ambiente;
-        Ambiente = nullptr;
-        PossiedeAmbiente = false;
+        liberaAmbiente();
         action = ui::CloseAction::Free;
     }
     if (salvataggioFallito_)

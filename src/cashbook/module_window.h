@@ -6,6 +6,7 @@
 #include "ui/form.h"
 
 #include <functional>
+#include <memory>
 
 namespace cashbook {
 
@@ -18,10 +19,19 @@ public:
     ModuleWindow(QWidget* owner, CellaAmbiente* ambiente, int situazione);
     ~ModuleWindow() override;
 
+    // The cell the environment is reached through; the window owns it (and
+    // the environment) only once PrendiAmbiente hands them over.
     CellaAmbiente* Ambiente;
     // True only when the show procedure hands the environment over.
     bool PossiedeAmbiente = false;
-    ui::Form** CellaForm = nullptr;
+    // The cell that holds the window for the host, owned by the window.
+    std::unique_ptr<ui::Form*> CellaForm;
+
+    // The show procedure's hand-over: from here the window frees the
+    // environment (its connections included), its cell and the window's own
+    // cell, when it closes or, failing that, when it is destroyed.
+    void PrendiAmbiente(std::unique_ptr<environment::TTabXForm> ambiente, std::unique_ptr<CellaAmbiente> cella,
+                        std::unique_ptr<ui::Form*> cellaForm);
 
     environment::TTabXForm& env() const { return **Ambiente; }
 
@@ -39,6 +49,10 @@ protected:
     bool inChiusura() const { return chiusura_; }
 
 private:
+    void liberaAmbiente();
+
+    std::unique_ptr<environment::TTabXForm> ambientePosseduto_;
+    std::unique_ptr<CellaAmbiente> cellaPosseduta_;
     int situazione_;
     bool chiusura_ = false;
     bool salvataggioFallito_ = false;

@@ -204,7 +204,7 @@ void TVrunPNotaForm::ButtonGestisciContoClick()
     const QString descrizione = vuoto ? QString() : QueryConti.fieldByName(QStringLiteral("DESCRIZIONE"))->asString();
     LabelCurrConto->setText(QStringLiteral("Conto correntemente selezionato:  ") + ContoCorrente + QLatin1Char(' ') + descrizione);
     mostraPagina(TabSheetPNota);
-    SettaggioInterfaccia(0);
+    SettaggioInterfaccia(kConsultazione);
 }
 
 void TVrunPNotaForm::GridContiDblClick()
@@ -224,13 +224,13 @@ void TVrunPNotaForm::VrunPNotaEdit1Frame1ButtonChiudiClick()
 
 // --- journal ---------------------------------------------------------------------------------
 
-void TVrunPNotaForm::SettaggioInterfaccia(int modo)
+void TVrunPNotaForm::SettaggioInterfaccia(ModoMovimento modo)
 {
-    if (modo == 1)
+    if (modo == kNuovoMovimento)
         return modoNuovo();
-    if (modo == 2)
+    if (modo == kModificaMovimento)
         return modoModifica();
-    ModoEdit = 0;
+    ModoEdit = kConsultazione;
     GridPNota->setEnabled(true);
     NotebookPNota->setCurrentIndex(0);
     if (!env().IBDatabase1.connected())
@@ -309,7 +309,7 @@ void TVrunPNotaForm::chiudiDati()
 {
     // A new movement not yet stored exists in the edit frame only; what the
     // window's own transaction read is committed.
-    ModoEdit = 0;
+    ModoEdit = kConsultazione;
     salvaInChiusura([this] {
         if (env().IBTransaction1.inTransaction())
             env().IBTransaction1.commitRetaining();

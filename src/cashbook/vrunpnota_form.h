@@ -28,8 +28,10 @@ public:
     TVrunPNotaForm(QWidget* owner, CellaAmbiente* ambiente);
     ~TVrunPNotaForm() override;
 
-    // 0 browse, 1 new movement, 2 edit movement.
-    int ModoEdit = 0;
+    // What the journal page is doing: browsing, or editing a new or an
+    // existing movement in the edit frame.
+    enum ModoMovimento : int { kConsultazione = 0, kNuovoMovimento = 1, kModificaMovimento = 2 };
+    ModoMovimento ModoEdit = kConsultazione;
     QString ContoCorrente;
 
     ui::PageControl* PageControlmain = nullptr;
@@ -50,7 +52,7 @@ public:
     db::Query QueryConti;
     db::Query QueryPNota;
 
-    void SettaggioInterfaccia(int modo);
+    void SettaggioInterfaccia(ModoMovimento modo);
     QString ValoreTabX(const QString& nome, bool perUtente);
     // Day/month/year as year-month-day; empty with fewer than three parts.
     static QString ReturnSQLDate(const QString& data);
@@ -60,8 +62,8 @@ public:
     void GridContiDblClick();
     void ButtonCloseClick();
     void VrunPNotaEdit1Frame1ButtonChiudiClick();
-    void VrunPNotaEdit1Frame1ButtonNuovoClick() { SettaggioInterfaccia(1); }
-    void VrunPNotaEdit1Frame1ButtonEditXClick() { SettaggioInterfaccia(2); }
+    void VrunPNotaEdit1Frame1ButtonNuovoClick() { SettaggioInterfaccia(kNuovoMovimento); }
+    void VrunPNotaEdit1Frame1ButtonEditXClick() { SettaggioInterfaccia(kModificaMovimento); }
     void VrunPNotaEdit1Frame1ButtonEliminaClick();
     void VrunPNotaEdit1Frame1ButtonImportFileClick();
     void VrunPNotaEdit2Frame1ButtonMemorizzaClick();

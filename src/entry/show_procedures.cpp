@@ -14,6 +14,7 @@
 #include <QIcon>
 #include <atomic>
 #include <memory>
+#include <utility>
 
 namespace entry {
 
@@ -62,10 +63,7 @@ void mostra(int32_t utente, int32_t idFinestra)
     if (QFileInfo::exists(icona))
         form->setWindowIcon(QIcon(icona));
     // From here the window owns its environment and frees it on close.
-    form->CellaForm = cellaForm.release();
-    form->PossiedeAmbiente = true;
-    ambiente.release();
-    cellaAmbiente.release();
+    form->PrendiAmbiente(std::move(ambiente), std::move(cellaAmbiente), std::move(cellaForm));
     form.release()->Show();
 }
 

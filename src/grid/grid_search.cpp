@@ -87,7 +87,7 @@ void TZEVAzaz::RicercaCampoCorrente()
         if (!ricercaCampo())
             return;
     }
-    if (TipoTabella == 0) {
+    if (TipoTabella == kDatiQuery) {
         campoRicerca.clear();
         CaricaAspettoGriglia();
     }
@@ -97,12 +97,12 @@ bool TZEVAzaz::ricercaCampo()
 {
     db::Field* field = selectedField();
     const QString nome = field ? field->fieldName().toUpper() : QString();
-    if (!field || (TipoTabella == 0 && !campoConsentito(nome))) {
+    if (!field || (TipoTabella == kDatiQuery && !campoConsentito(nome))) {
         if (field)
             ui::messageBox(kMessaggioNonIndicizzato, ui::MessageKind::Warning);
         return false;
     }
-    if (TipoTabella == 0)
+    if (TipoTabella == kDatiQuery)
         SalvaAspettoGriglia();
     campoRicerca = nome;
     espressioneRicerca_ = espressioneDa(nome, field->origin());
@@ -113,11 +113,11 @@ bool TZEVAzaz::ricercaCampo()
     dialogo.setFont(font());
     {
         DialogoAperto aperto(dialogo_, dialogoRicercaAperto, &dialogo);
-        if (TipoTabella == 0)
+        if (TipoTabella == kDatiQuery)
             dialogo.EditGenerica->setEnabled(true);
         caricaDialogo(dialogo);
-        const bool data = TipoTabella == 0 && classe == ClasseValore::Data;
-        if (TipoTabella == 0 && classe == ClasseValore::Numero) {
+        const bool data = TipoTabella == kDatiQuery && classe == ClasseValore::Data;
+        if (TipoTabella == kDatiQuery && classe == ClasseValore::Numero) {
             const int indice = dialogo.EditTipoRicerca->itemIndex();
             dialogo.EditTipoRicerca->setItems({QStringLiteral(">="), QStringLiteral("LIKE %%")}, 2);
             dialogo.EditTipoRicerca->setItemIndex(indice == 2 ? 0 : indice);
@@ -163,7 +163,7 @@ bool TZEVAzaz::ricercaCampo()
                 dialogo.setCaption(titolo);
             }
         });
-        if (TipoTabella == 0 && classe == ClasseValore::Binario)
+        if (TipoTabella == kDatiQuery && classe == ClasseValore::Binario)
             dialogo.EditUpper->setEnabled(false);
 
         dialogo.ShowModal();
@@ -191,7 +191,7 @@ void TZEVAzaz::eseguiRicerca()
     timer_->stop();
     if (!dialogo_)
         return;
-    if (TipoTabella == 0)
+    if (TipoTabella == kDatiQuery)
         eseguiRicercaQuery();
     else
         eseguiRicercaFiltro();
@@ -259,7 +259,7 @@ void TZEVAzaz::eseguiRicercaFiltro()
     if (!sorgente_)
         return;
     TRZEVAzazForm& dialogo = *dialogo_;
-    if (TipoTabella == 2 && dialogo.EditStringa->text().isEmpty()) {
+    if (TipoTabella == kDatiMemoria && dialogo.EditStringa->text().isEmpty()) {
         sorgente_->setFiltered(false);
         return;
     }
@@ -270,12 +270,12 @@ void TZEVAzaz::eseguiRicercaFiltro()
     sorgente_->onFilterRecord = [this](db::DataSet& dataSet) { return filtraRecord(dataSet); };
     sorgente_->setFiltered(false);
     sorgente_->setFiltered(true);
-    if (TipoTabella == 1) {
+    if (TipoTabella == kDatiTabella) {
         if (auto* table = qobject_cast<db::Table*>(sorgente_))
             table->setIndexFieldNames(campoRicerca);
         sorgente_->first();
         CaricaAspettoGriglia();
-    } else if (TipoTabella == 2) {
+    } else if (TipoTabella == kDatiMemoria) {
         const int scelta = dialogo.EditOrdinamento->itemIndex();
         if (auto* memory = qobject_cast<db::MemoryData*>(sorgente_); memory && scelta != kOrdineGriglia)
             memory->sortOnFields(campoRicerca, true, scelta == kDecrescente);
@@ -341,9 +341,9 @@ void TZEVAzaz::escRicerca()
     timer_->stop();
     if (dialogo_)
         dialogo_->setModalResult(ui::mrCancel);
-    if (TipoTabella == 0)
+    if (TipoTabella == kDatiQuery)
         riapriSenzaRicerca();
-    else if (TipoTabella == 2 && sorgente_)
+    else if (TipoTabella == kDatiMemoria && sorgente_)
         sorgente_->setFiltered(false);
 }
 
@@ -368,12 +368,12 @@ void TZEVAzaz::AnnullaRicerca()
 {
     const FineRicerca eventi(*this);
     SalvaAspettoGriglia();
-    if (TipoTabella == 0) {
+    if (TipoTabella == kDatiQuery) {
         riapriSenzaRicerca();
-    } else if (TipoTabella == 1 && sorgente_) {
+    } else if (TipoTabella == kDatiTabella && sorgente_) {
         sorgente_->setFiltered(false);
         CaricaAspettoGriglia();
-    } else if (TipoTabella == 2 && sorgente_) {
+    } else if (TipoTabella == kDatiMemoria && sorgente_) {
         sorgente_->setFiltered(false);
     }
 }

@@ -23,13 +23,13 @@ bool TZEVAzaz::campoConsentito(const QString& campo) const
 void TZEVAzaz::dblClick()
 {
     const bool ctrl = ui::ctrlPressed();
-    if (ctrl && sort_.modo == 1) {
-        sort_.modo = 2;
+    if (ctrl && sort_.modo == ModoOrdinamento::Singolo) {
+        sort_.modo = ModoOrdinamento::Multiplo;
         sort_.chiavi.clear();
         if (!sort_.singola.campo.isEmpty())
             sort_.chiavi << sort_.singola;
-    } else if (!ctrl && sort_.modo == 2) {
-        sort_.modo = 1;
+    } else if (!ctrl && sort_.modo == ModoOrdinamento::Multiplo) {
+        sort_.modo = ModoOrdinamento::Singolo;
         sort_.singola = sort_.chiavi.value(0);
         sort_.chiavi.clear();
     }
@@ -48,9 +48,9 @@ void TZEVAzaz::dblClick()
     const db::Field* field = col->field();
     const QString nome = field->fieldName().toUpper();
     // Kinds 0 and 1 read a large table through an index; memory data has none to miss.
-    const bool controlla = TipoTabella == 0 || TipoTabella == 1;
+    const bool controlla = TipoTabella == kDatiQuery || TipoTabella == kDatiTabella;
 
-    if (sort_.modo == 1) {
+    if (sort_.modo == ModoOrdinamento::Singolo) {
         const bool stesso = nome.compare(sort_.singola.campo, Qt::CaseInsensitive) == 0;
         sort_.singola.direzione = stesso && sort_.singola.direzione == kAscending ? kDescending : kAscending;
         sort_.singola.campo = nome;
@@ -95,7 +95,7 @@ void TZEVAzaz::dblClick()
 void TZEVAzaz::applicaOrdinamento(int colonna, const QString& chiavi)
 {
     SalvaAspettoGriglia();
-    if (TipoTabella == 0) {
+    if (TipoTabella == kDatiQuery) {
         if (auto* query = qobject_cast<db::Query*>(sorgente_)) {
             query->close();
             query->sql() = SQLIniziale;
@@ -103,13 +103,13 @@ void TZEVAzaz::applicaOrdinamento(int colonna, const QString& chiavi)
             query->open();
             setSelectedIndex(colonna);
         }
-    } else if (TipoTabella == 2) {
+    } else if (TipoTabella == kDatiMemoria) {
         if (auto* memory = qobject_cast<db::MemoryData*>(sorgente_)) {
-            const int direzione = sort_.modo == 1 ? sort_.singola.direzione
+            const int direzione = sort_.modo == ModoOrdinamento::Singolo ? sort_.singola.direzione
                                                   : sort_.chiavi.value(0).direzione;
             memory->sortOnFields(chiavi, true, direzione == kDescending);
         }
-    } else if (TipoTabella == 1) {
+    } else if (TipoTabella == kDatiTabella) {
         if (auto* table = qobject_cast<db::Table*>(sorgente_)) {
             table->setIndexFieldNames(chiavi);
             CaricaAspettoGriglia();

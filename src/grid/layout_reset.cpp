@@ -20,7 +20,7 @@ void mostraDiNuovo(TZEVAzaz& grid)
     db::DataSet* dataSet = grid.SorgenteDati();
     if (!dataSet)
         return;
-    if (grid.TipoTabella == 0) {
+    if (grid.TipoTabella == kDatiQuery) {
         if (auto* query = qobject_cast<db::Query*>(dataSet)) {
             // The search goes too, before the reopen: a host that rebuilds
             // the SQL while the query opens appends the condition it finds.
@@ -29,7 +29,7 @@ void mostraDiNuovo(TZEVAzaz& grid)
             query->sql() = grid.SQLIniziale;
             query->open();
         }
-    } else if (grid.TipoTabella == 1) {
+    } else if (grid.TipoTabella == kDatiTabella) {
         dataSet->close();
         dataSet->open();
     }

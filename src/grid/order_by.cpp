@@ -63,12 +63,12 @@ QStringList chiavePrimaria(db::Database& database, const QString& tabella)
 QStringList ordineGriglia(const SortState& ordinamento, const QStringList& usabili, bool maiuscole, bool orderBy)
 {
     QStringList righe;
-    if (ordinamento.modo == 1 && !ordinamento.singola.campo.isEmpty()) {
+    if (ordinamento.modo == ModoOrdinamento::Singolo && !ordinamento.singola.campo.isEmpty()) {
         const SortKey& key = ordinamento.singola;
         if (usabili.contains(key.espressione))
             righe << QStringLiteral("ORDER BY ") + aperturaChiave(maiuscole) + key.espressione
                          + chiusuraChiave(maiuscole, key.direzione == kDescending);
-    } else if (ordinamento.modo == 2 && !ordinamento.chiavi.isEmpty() && orderBy) {
+    } else if (ordinamento.modo == ModoOrdinamento::Multiplo && !ordinamento.chiavi.isEmpty() && orderBy) {
         for (int k = 0; k < ordinamento.chiavi.size(); ++k) {
             const SortKey& key = ordinamento.chiavi[k];
             if (!usabili.contains(key.espressione))

@@ -18,8 +18,11 @@ struct SortKey {
     int direzione = kAscending;
 };
 
+// Undecided until the stored layout or the user's first click says.
+enum class ModoOrdinamento { Indeciso, Singolo, Multiplo };
+
 struct SortState {
-    int modo = 0;         // 0 undetermined, 1 single key, 2 several keys
+    ModoOrdinamento modo = ModoOrdinamento::Indeciso;
     SortKey singola;
     QList<SortKey> chiavi;
 

@@ -18,13 +18,13 @@ SortState ordinamentoDaRighe(const QList<LayoutRow>& righe, const SortState& att
                              const EspressioneCampo& espressione)
 {
     SortState risultato = attuale;
-    if (risultato.modo == 0) {
+    if (risultato.modo == ModoOrdinamento::Indeciso) {
         const bool multiplo = std::any_of(righe.begin(), righe.end(), [](const LayoutRow& riga) {
             return haValore(riga) && ordinamentoMultiplo(riga.ordinamento.toInt());
         });
-        risultato.modo = multiplo ? 2 : 1;
+        risultato.modo = multiplo ? ModoOrdinamento::Multiplo : ModoOrdinamento::Singolo;
     }
-    if (risultato.modo == 1) {
+    if (risultato.modo == ModoOrdinamento::Singolo) {
         const auto prima = std::find_if(righe.begin(), righe.end(), haValore);
         if (prima == righe.end()) {
             risultato.singola = SortKey();
@@ -60,9 +60,9 @@ SortState ordinamentoDaRighe(const QList<LayoutRow>& righe, const SortState& att
 
 QVariant ordinamentoDelCampo(const SortState& ordinamento, const QString& nomeCampo)
 {
-    if (ordinamento.modo == 1 && !ordinamento.singola.campo.isEmpty() && nomeCampo == ordinamento.singola.campo)
+    if (ordinamento.modo == ModoOrdinamento::Singolo && !ordinamento.singola.campo.isEmpty() && nomeCampo == ordinamento.singola.campo)
         return ordinamento.singola.direzione;
-    if (ordinamento.modo == 2)
+    if (ordinamento.modo == ModoOrdinamento::Multiplo)
         for (int k = 0; k < ordinamento.chiavi.size(); ++k)
             if (ordinamento.chiavi[k].campo.toUpper() == nomeCampo)
                 return ordinamentoChiave(k, ordinamento.chiavi[k].direzione);
@@ -71,11 +71,11 @@ QVariant ordinamentoDelCampo(const SortState& ordinamento, const QString& nomeCa
 
 bool ordinamentoCambiato(const SortState& ordinamento, const QList<LayoutRow>& righe)
 {
-    if (ordinamento.modo == 1) {
+    if (ordinamento.modo == ModoOrdinamento::Singolo) {
         for (const LayoutRow& riga : righe)
             if (riga.nomeCampo.toUpper() == ordinamento.singola.campo)
                 return !haValore(riga) || riga.ordinamento.toInt() != ordinamento.singola.direzione;
-    } else if (ordinamento.modo == 2) {
+    } else if (ordinamento.modo == ModoOrdinamento::Multiplo) {
         for (int k = 0; k < ordinamento.chiavi.size(); ++k)
             for (const LayoutRow& riga : righe)
                 if (riga.nomeCampo.toUpper() == ordinamento.chiavi[k].campo.toUpper()

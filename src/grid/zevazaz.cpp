@@ -37,11 +37,11 @@ int tipoDi(const db::DataSet* dataSet)
 {
     const QLatin1String name(dataSet->metaObject()->className());
     if (name == QLatin1String("db::Query"))
-        return 0;
+        return kDatiQuery;
     if (name == QLatin1String("db::Table"))
-        return 1;
+        return kDatiTabella;
     if (name == QLatin1String("db::MemoryData"))
-        return 2;
+        return kDatiMemoria;
     return -1;
 }
 
@@ -113,7 +113,7 @@ void TZEVAzaz::aggiornaMenu()
             action->setEnabled(false);
         if (action->text() == QLatin1String("Query")) {
             const bool senzaTabella = TabellaPrincipale.isEmpty()
-                                      && (TipoTabella == 2 || (TipoTabella == 0 && tabellaDaSQL(SQLIniziale).isEmpty()));
+                                      && (TipoTabella == kDatiMemoria || (TipoTabella == kDatiQuery && tabellaDaSQL(SQLIniziale).isEmpty()));
             if (senzaTabella)
                 action->setEnabled(false);
         }
@@ -197,10 +197,10 @@ db::Database* TZEVAzaz::databaseImpostazioni() const
         return DatabaseImpostazioni;
     if (!sorgente_)
         return nullptr;
-    if (TipoTabella == 0)
+    if (TipoTabella == kDatiQuery)
         if (auto* query = qobject_cast<db::Query*>(sorgente_))
             return query->database();
-    if (TipoTabella == 1)
+    if (TipoTabella == kDatiTabella)
         if (auto* table = qobject_cast<db::Table*>(sorgente_))
             return table->database();
     return nullptr;
@@ -249,15 +249,15 @@ void TZEVAzaz::afterOpen(db::DataSet& dataSet)
 {
     if (afterOpenPrecedente_)
         afterOpenPrecedente_(dataSet);
-    if (TipoTabella == 0 || TipoTabella == 1) {
+    if (TipoTabella == kDatiQuery || TipoTabella == kDatiTabella) {
         caricaAspetto(std::exchange(righeAperte_, std::nullopt));
         selezionaCampoRicerca();
-    } else if (TipoTabella == 2) {
+    } else if (TipoTabella == kDatiMemoria) {
         selezionaCampoRicerca();
     }
-    if (TipoTabella == 1)
+    if (TipoTabella == kDatiTabella)
         ricostruisciIndicizzati();
-    if (TipoTabella == 0 || TipoTabella == 1) {
+    if (TipoTabella == kDatiQuery || TipoTabella == kDatiTabella) {
         coloraIndicizzati();
         coloraOrdinamento();
     }
@@ -278,10 +278,10 @@ void TZEVAzaz::coloraIndicizzati()
 
 void TZEVAzaz::coloraOrdinamento()
 {
-    if (sort_.modo == 1) {
+    if (sort_.modo == ModoOrdinamento::Singolo) {
         if (sort_.singola.colonna >= 0 && sort_.singola.colonna < columnCount())
             column(sort_.singola.colonna)->setTitleColor(settings_.coloreCampoOrdinamento);
-    } else if (sort_.modo == 2) {
+    } else if (sort_.modo == ModoOrdinamento::Multiplo) {
         for (int k = 0; k < sort_.chiavi.size(); ++k) {
             const int colonna = sort_.chiavi[k].colonna;
             if (colonna < 0 || colonna >= columnCount())
@@ -295,7 +295,7 @@ void TZEVAzaz::coloraOrdinamento()
 void TZEVAzaz::coloraTitoli()
 {
     resetTitleColors();
-    if (TipoTabella == 0 || TipoTabella == 1)
+    if (TipoTabella == kDatiQuery || TipoTabella == kDatiTabella)
         coloraIndicizzati();
     coloraOrdinamento();
 }
@@ -312,12 +312,12 @@ void TZEVAzaz::caricaAspetto(std::optional<QList<LayoutRow>> lette)
     if (!dataSource() || !sorgente_)
         return;
     if (!sorgente_->active()) {
-        if (TipoTabella == 0)
+        if (TipoTabella == kDatiQuery)
             if (auto* query = qobject_cast<db::Query*>(sorgente_))
                 query->sql() << CondizioneRicerca;
         return;
     }
-    if (TipoTabella == 1 && sort_.modo == 1 && !sort_.singola.campo.isEmpty() && !dialogoRicercaAperto)
+    if (TipoTabella == kDatiTabella && sort_.modo == ModoOrdinamento::Singolo && !sort_.singola.campo.isEmpty() && !dialogoRicercaAperto)
         if (auto* table = qobject_cast<db::Table*>(sorgente_))
             table->setIndexFieldNames(sort_.singola.campo);
 
@@ -353,14 +353,14 @@ void TZEVAzaz::caricaAspetto(std::optional<QList<LayoutRow>> lette)
         }
     }
 
-    if (sort_.modo == 1 && !sort_.singola.campo.isEmpty()) {
-        if (TipoTabella == 2)
+    if (sort_.modo == ModoOrdinamento::Singolo && !sort_.singola.campo.isEmpty()) {
+        if (TipoTabella == kDatiMemoria)
             if (auto* memory = qobject_cast<db::MemoryData*>(sorgente_))
                 memory->sortOnFields(sort_.singola.campo, true, sort_.singola.direzione != kAscending);
         if (sort_.singola.colonna >= 0 && sort_.singola.colonna < columnCount())
             column(sort_.singola.colonna)->setTitleColor(settings_.coloreCampoOrdinamento);
     }
-    if (TipoTabella == 1) {
+    if (TipoTabella == kDatiTabella) {
         ricostruisciIndicizzati();
         coloraIndicizzati();
         coloraOrdinamento();
@@ -426,8 +426,8 @@ QStringList TZEVAzaz::ordinaPerChiave(db::DataSet& dataSet)
     auto* query = qobject_cast<db::Query*>(&dataSet);
     if (!query || !query->database())
         return {};
-    const bool singola = sort_.modo == 1 && !sort_.singola.campo.isEmpty();
-    const bool chiavi = sort_.modo == 2 && !sort_.chiavi.isEmpty();
+    const bool singola = sort_.modo == ModoOrdinamento::Singolo && !sort_.singola.campo.isEmpty();
+    const bool chiavi = sort_.modo == ModoOrdinamento::Multiplo && !sort_.chiavi.isEmpty();
     if (singola || chiavi) {
         // Only keys the base query can order by: an origin of one of its
         // fields, or a computed field the host listed.
@@ -456,7 +456,7 @@ void TZEVAzaz::beforeOpen(db::DataSet& dataSet)
     if (beforeOpenPrecedente_)
         beforeOpenPrecedente_(dataSet);
     leggiOrdinamento();
-    if (TipoTabella != 0 || !OrderBy || dialogoRicercaAperto)
+    if (TipoTabella != kDatiQuery || !OrderBy || dialogoRicercaAperto)
         return;
     if (auto* query = qobject_cast<db::Query*>(&dataSet))
         query->sql() << ordinaPerChiave(dataSet);

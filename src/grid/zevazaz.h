@@ -22,6 +22,10 @@ namespace db { class Database; }
 
 namespace grid {
 
+// What kind of data set a grid shows: it decides how the grid sorts,
+// searches and reads its settings. Stored in the grid's TipoTabella.
+enum TipoDati : int { kDatiQuery = 0, kDatiTabella = 1, kDatiMemoria = 2 };
+
 class TRZEVAzazForm;
 
 // The refusal of a search or sort on a column a large table has no index for.
@@ -43,7 +47,7 @@ public:
     db::Database* DatabaseImpostazioni = nullptr;
     int Situazione = 0;
     int Utente = 0;
-    int TipoTabella = 0;
+    int TipoTabella = kDatiQuery; // a TipoDati; an int, as the host sets it
     int CodiceProgetto = 0;
     QString TabellaPosizioneFinestre = QStringLiteral("STOPOS1");
     QString TabellaAspettoGriglie = QStringLiteral("SETGRID");

@@ -24,7 +24,7 @@ grid::LayoutRow riga(const char* campo, int posizione, int larghezza, const QVar
 TEST(LayoutChanges, StoredRowsAgainstTheScreen)
 {
     grid::SortState perData;
-    perData.modo = 1;
+    perData.modo = grid::ModoOrdinamento::Singolo;
     perData.singola = {QStringLiteral("DATA"), QStringLiteral("VRUNPNOTA.DATA"), 1, grid::kAscending};
 
     const QList<grid::LayoutRow> salvate = {riga("ID", 0, 60), riga("DATA", 1, 80, grid::kAscending),

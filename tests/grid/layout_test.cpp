@@ -82,13 +82,13 @@ TEST_F(Layout, SortKeysAreStoredInTheirEncoding)
         return archive.value(QStringLiteral("SELECT Ordinamento FROM STOASP1 WHERE NomeCampo='%1'").arg(QLatin1String(campo)));
     };
     grid::SortState& sort = grid->ordinamento();
-    sort.modo = 1;
+    sort.modo = grid::ModoOrdinamento::Singolo;
     sort.singola = {QStringLiteral("DATA"), QStringLiteral("VRUNPNOTA.DATA"), 2, grid::kDescending};
     grid->SalvaAspettoGriglia();
     EXPECT_EQ(ordinamento("DATA").toInt(), 2);
     EXPECT_FALSE(ordinamento("ID").isValid());
 
-    sort.modo = 2;
+    sort.modo = grid::ModoOrdinamento::Multiplo;
     sort.chiavi = {{QStringLiteral("DATA"), QStringLiteral("VRUNPNOTA.DATA"), 2, grid::kAscending},
                    {QStringLiteral("ID"), QStringLiteral("VRUNPNOTA.ID"), 0, grid::kDescending}};
     grid->SalvaAspettoGriglia();
@@ -101,7 +101,7 @@ TEST_F(Layout, StoredOrderBecomesTheQuerysOrderAndTitleColours)
 {
     openJournal();
     EXPECT_EQ(query.sql().last(), QStringLiteral("ORDER BY VRUNPNOTA.ID")) << "no stored order: the primary key";
-    EXPECT_EQ(grid->ordinamento().modo, 1);
+    EXPECT_EQ(grid->ordinamento().modo, grid::ModoOrdinamento::Singolo);
     query.close();
 
     host.archive().execute(QStringLiteral("DELETE FROM STOASP1"));
@@ -121,9 +121,9 @@ TEST_F(Layout, StoredOrderBecomesTheQuerysOrderAndTitleColours)
 
     host.archive().execute(QStringLiteral("UPDATE STOASP1 SET Ordinamento=10 WHERE NomeCampo='CONTO'"));
     host.archive().execute(QStringLiteral("UPDATE STOASP1 SET Ordinamento=-20 WHERE NomeCampo='DATA'"));
-    grid->ordinamento().modo = 0;
+    grid->ordinamento().modo = grid::ModoOrdinamento::Indeciso;
     query.open();
-    EXPECT_EQ(grid->ordinamento().modo, 2);
+    EXPECT_EQ(grid->ordinamento().modo, grid::ModoOrdinamento::Multiplo);
     EXPECT_EQ(query.sql().mid(query.sql().size() - 2),
               (QStringList{QStringLiteral("ORDER BY VRUNPNOTA.CONTO"), QStringLiteral(",VRUNPNOTA.DATA DESC")}));
     EXPECT_EQ(grid->column(1)->titleColor(), grid::kColoreOrdinamentoDefault);

@@ -66,7 +66,7 @@ TEST(SearchSql, OrderLines)
 
     // "No" keeps the grid's two keys, leaving out one the base query lacks.
     grid::SortState sort;
-    sort.modo = 2;
+    sort.modo = grid::ModoOrdinamento::Multiplo;
     sort.chiavi = {{QStringLiteral("CONTO"), QStringLiteral("VRUNPNOTA.CONTO"), 1, grid::kAscending},
                    {QStringLiteral("NOTE"), QStringLiteral("VRUNPNOTA.NOTE"), 5, grid::kAscending},
                    {QStringLiteral("DATA"), QStringLiteral("VRUNPNOTA.DATA"), 2, grid::kDescending}};
@@ -246,7 +246,7 @@ TEST_F(Search, DatesWithOneAndTwoBounds)
 
 TEST_F(Search, BaseWithWhereAndTheGridsOwnTwoKeySort)
 {
-    grid->ordinamento().modo = 2;
+    grid->ordinamento().modo = grid::ModoOrdinamento::Multiplo;
     grid->ordinamento().chiavi = {{QStringLiteral("CONTO"), QStringLiteral("VRUNPNOTA.CONTO"), 1, grid::kAscending},
                                   {QStringLiteral("ID"), QStringLiteral("VRUNPNOTA.ID"), 0, grid::kDescending}};
     grid->SalvaAspettoGriglia();

@@ -49,35 +49,36 @@ void confronta(const QList<grid::SortKey>& lette, const std::vector<Chiave>& att
 TEST(SortStore, ReadingTheSortFromTheRows)
 {
     grid::SortState precedente;
-    precedente.modo = 0;
+    precedente.modo = grid::ModoOrdinamento::Indeciso;
     precedente.singola = {QStringLiteral("ID"), QStringLiteral("ID"), 0, kAscending};
 
     struct Caso {
         const char* cosa;
-        int modoAttuale;
+        grid::ModoOrdinamento modoAttuale;
         QList<grid::LayoutRow> righe;
-        int modo;
+        grid::ModoOrdinamento modo;
         std::vector<Chiave> chiavi; // the single key, or the list
     };
     const QVariant nulla;
+    using enum grid::ModoOrdinamento;
     const Caso casi[] = {
-        {"no row carries a sort: the single key is cleared", 0,
-         {riga("DATA", nulla, 0), riga("IMPORTO", nulla, 1)}, 1, {}},
-        {"one descending key", 0,
-         {riga("DATA", nulla, 0), riga("IMPORTO", kDescending, 1)}, 1, {{"IMPORTO", kDescending, 1}}},
-        {"the first row with a value wins", 0,
-         {riga("DATA", kAscending, 0), riga("IMPORTO", kDescending, 1)}, 1, {{"DATA", kAscending, 0}}},
-        {"a stored 0 keeps the key the grid had", 0,
-         {riga("DATA", 0, 0), riga("IMPORTO", kDescending, 1)}, 1, {{"ID", kAscending, 0}}},
-        {"stored as text", 0, {riga("DATA", QStringLiteral("2"), 3)}, 1, {{"DATA", kDescending, 3}}},
-        {"a list value makes a several-key sort, in key order", 0,
+        {"no row carries a sort: the single key is cleared", Indeciso,
+         {riga("DATA", nulla, 0), riga("IMPORTO", nulla, 1)}, Singolo, {}},
+        {"one descending key", Indeciso,
+         {riga("DATA", nulla, 0), riga("IMPORTO", kDescending, 1)}, Singolo, {{"IMPORTO", kDescending, 1}}},
+        {"the first row with a value wins", Indeciso,
+         {riga("DATA", kAscending, 0), riga("IMPORTO", kDescending, 1)}, Singolo, {{"DATA", kAscending, 0}}},
+        {"a stored 0 keeps the key the grid had", Indeciso,
+         {riga("DATA", 0, 0), riga("IMPORTO", kDescending, 1)}, Singolo, {{"ID", kAscending, 0}}},
+        {"stored as text", Indeciso, {riga("DATA", QStringLiteral("2"), 3)}, Singolo, {{"DATA", kDescending, 3}}},
+        {"a list value makes a several-key sort, in key order", Indeciso,
          {riga("DATA", QStringLiteral("-20"), 0), riga("CAUSALE", nulla, 1), riga("IMPORTO", QStringLiteral("10"), 2)},
-         2, {{"IMPORTO", kAscending, 2}, {"DATA", kDescending, 0}}},
-        {"list values of 0 are left out", 0,
+         Multiplo, {{"IMPORTO", kAscending, 2}, {"DATA", kDescending, 0}}},
+        {"list values of 0 are left out", Indeciso,
          {riga("DATA", 0, 0), riga("IMPORTO", -10, 1), riga("CAUSALE", 20, 2)},
-         2, {{"IMPORTO", kDescending, 1}, {"CAUSALE", kAscending, 2}}},
-        {"a grid set to several keys reads a single direction as an ascending key", 2,
-         {riga("DATA", kDescending, 0)}, 2, {{"DATA", kAscending, 0}}},
+         Multiplo, {{"IMPORTO", kDescending, 1}, {"CAUSALE", kAscending, 2}}},
+        {"a grid set to several keys reads a single direction as an ascending key", Multiplo,
+         {riga("DATA", kDescending, 0)}, Multiplo, {{"DATA", kAscending, 0}}},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.cosa);
@@ -85,7 +86,7 @@ TEST(SortStore, ReadingTheSortFromTheRows)
         attuale.modo = c.modoAttuale;
         const grid::SortState letto = grid::ordinamentoDaRighe(c.righe, attuale, espressione);
         EXPECT_EQ(letto.modo, c.modo);
-        if (c.modo == 2) {
+        if (c.modo == grid::ModoOrdinamento::Multiplo) {
             confronta(letto.chiavi, c.chiavi);
         } else if (c.chiavi.empty()) {
             EXPECT_TRUE(letto.singola.campo.isEmpty());
@@ -103,11 +104,11 @@ TEST(SortStore, ReadingTheSortFromTheRows)
 TEST(SortStore, StoredValuesReadBackToTheSameSort)
 {
     grid::SortState singola;
-    singola.modo = 1;
+    singola.modo = grid::ModoOrdinamento::Singolo;
     singola.singola = {QStringLiteral("IMPORTO"), QStringLiteral("<MOVIMENTI.IMPORTO>"), 1, kDescending};
 
     grid::SortState lista;
-    lista.modo = 2;
+    lista.modo = grid::ModoOrdinamento::Multiplo;
     lista.chiavi = {{QStringLiteral("CAUSALE"), QStringLiteral("<MOVIMENTI.CAUSALE>"), 2, kAscending},
                     {QStringLiteral("DATA"), QStringLiteral("<MOVIMENTI.DATA>"), 0, kDescending}};
 
@@ -123,7 +124,7 @@ TEST(SortStore, StoredValuesReadBackToTheSameSort)
         grid::SortState vuoto;
         const grid::SortState letto = grid::ordinamentoDaRighe(righe, vuoto, espressione);
         EXPECT_EQ(letto.modo, ordinamento->modo);
-        if (letto.modo == 1) {
+        if (letto.modo == grid::ModoOrdinamento::Singolo) {
             confronta({letto.singola}, {{"IMPORTO", kDescending, 1}});
         } else {
             confronta(letto.chiavi, {{"CAUSALE", kAscending, 2}, {"DATA", kDescending, 0}});

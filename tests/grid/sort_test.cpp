@@ -101,7 +101,7 @@ TEST_F(Sort, CtrlBuildsAKeyListAndAPlainClickReturnsToOneKey)
     openJournal();
     title(1);
     title(2, true);
-    EXPECT_EQ(grid->ordinamento().modo, 2);
+    EXPECT_EQ(grid->ordinamento().modo, grid::ModoOrdinamento::Multiplo);
     EXPECT_EQ(stored("CONTO").toInt(), 10);
     EXPECT_EQ(stored("DATA").toInt(), 20);
     EXPECT_EQ(orderLines(), (QStringList{QStringLiteral("ORDER BY VRUNPNOTA.CONTO"), QStringLiteral(",VRUNPNOTA.DATA")}));
@@ -119,7 +119,7 @@ TEST_F(Sort, CtrlBuildsAKeyListAndAPlainClickReturnsToOneKey)
     EXPECT_EQ(grid->column(3)->titleColor(), grid::kColoreAltreChiavi);
 
     title(0);
-    EXPECT_EQ(grid->ordinamento().modo, 1);
+    EXPECT_EQ(grid->ordinamento().modo, grid::ModoOrdinamento::Singolo);
     EXPECT_EQ(stored("ID").toInt(), 1);
     EXPECT_FALSE(stored("CONTO").isValid());
     EXPECT_FALSE(stored("DATA").isValid());
@@ -216,7 +216,7 @@ TEST_F(Sort, CtrlHeldOnTheKeyboardBuildsAKeyList)
     QTest::keyPress(grid.get(), Qt::Key_Control, Qt::ControlModifier);
     doubleClick(*grid, GridCoord{3, 0});
     QTest::keyRelease(grid.get(), Qt::Key_Control, Qt::NoModifier);
-    EXPECT_EQ(grid->ordinamento().modo, 2);
+    EXPECT_EQ(grid->ordinamento().modo, grid::ModoOrdinamento::Multiplo);
     EXPECT_EQ(orderLines(), (QStringList{QStringLiteral("ORDER BY VRUNPNOTA.CONTO"), QStringLiteral(",VRUNPNOTA.DATA")}));
     EXPECT_FALSE(ui::ctrlPressed());
 }
