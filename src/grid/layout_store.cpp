@@ -21,6 +21,16 @@ QStringList selezioneAspetto(const QString& tabella, const GridIdentity& id)
     return QStringList{QStringLiteral("SELECT * FROM \"%1\"").arg(tabella)} + righeIdentita(id);
 }
 
+void cancellaRighe(db::Database& database, db::Transaction& transaction, const QString& tabella,
+                   const GridIdentity& id)
+{
+    db::Query query;
+    query.setDatabase(&database);
+    query.setTransaction(&transaction);
+    query.sql() = QStringList{QStringLiteral("DELETE FROM \"%1\"").arg(tabella)} + righeIdentita(id);
+    query.execSQL();
+}
+
 // Reads every row of an open query on the layout table and closes it.
 QList<LayoutRow> righeLette(db::Query& query)
 {
@@ -101,11 +111,7 @@ void riscriviAspetto(db::Database& database, const QString& tabella, const GridI
 {
     environment::TransazioneImpostazioni transaction(&database);
     db::commitOrRollBack(transaction, [&](db::Transaction& t) {
-        db::Query query;
-        query.setDatabase(&database);
-        query.setTransaction(&t);
-        query.sql() = QStringList{QStringLiteral("DELETE FROM \"%1\"").arg(tabella)} + righeIdentita(id);
-        query.execSQL();
+        cancellaRighe(database, t, tabella, id);
 
         // Captions are user text: bound as parameters, never spliced.
         db::Query insert;
@@ -137,11 +143,7 @@ void cancellaAspetto(db::Database& database, const QString& tabella, const GridI
 {
     environment::TransazioneImpostazioni transaction(&database);
     db::commitOrRollBack(transaction, [&](db::Transaction& t) {
-        db::Query query;
-        query.setDatabase(&database);
-        query.setTransaction(&t);
-        query.sql() = QStringList{QStringLiteral("DELETE FROM \"%1\"").arg(tabella)} + righeIdentita(id);
-        query.execSQL();
+        cancellaRighe(database, t, tabella, id);
     });
 }
 
