@@ -126,7 +126,7 @@ void Database::open()
     FbStatus status;
     FbRef<Firebird::IProvider> provider(fbMaster()->getDispatcher());
     const QByteArray file = clientName(name_).toUtf8();
-    attachment_ = provider->attachDatabase(&status, file.constData(), dpb.length(), dpb.buffer());
+    attachment_.reset(provider->attachDatabase(&status, file.constData(), dpb.length(), dpb.buffer()));
 }
 
 void Database::createDatabase()
@@ -146,7 +146,7 @@ void Database::createDatabase()
     FbStatus status;
     FbRef<Firebird::IProvider> provider(fbMaster()->getDispatcher());
     const QByteArray file = clientName(name_).toUtf8();
-    attachment_ = provider->createDatabase(&status, file.constData(), dpb.length(), dpb.buffer());
+    attachment_.reset(provider->createDatabase(&status, file.constData(), dpb.length(), dpb.buffer()));
 }
 
 void Database::close()
@@ -159,11 +159,11 @@ void Database::close()
     FbStatus status;
     try {
         attachment_->detach(&status);
+        attachment_.disown();
     } catch (const Error&) {
         // The connection is gone either way; the handle must not outlive it.
-        attachment_->release();
+        attachment_.reset();
     }
-    attachment_ = nullptr;
 }
 
 QString Database::clientName(const QString& name)

@@ -1,4 +1,6 @@
 #pragma once
+#include "db/fb_ref.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -44,7 +46,7 @@ public:
     int connectTimeout() const { return connectTimeout_; }
     void setConnectTimeout(int seconds) { connectTimeout_ = seconds; }
 
-    bool connected() const { return attachment_ != nullptr; }
+    bool connected() const { return static_cast<bool>(attachment_); }
     void open();   // throws Error
     void close();  // rolls back and ends every transaction, closes their data sets
     void setConnected(bool connected) { connected ? open() : close(); }
@@ -58,7 +60,10 @@ public:
     // The name as given to the Firebird client (see the class comment).
     static QString clientName(const QString& name);
 
-    Firebird::IAttachment* attachment() const { return attachment_; }
+    // The connection, owned by the database: valid while connected(); a
+    // holder that must outlive close() takes a reference of its own
+    // (addRef), as a prepared statement does.
+    Firebird::IAttachment* attachment() const { return attachment_.get(); }
 
 private:
     friend class Transaction;
@@ -70,7 +75,8 @@ private:
     bool loginPrompt_ = false;
     int connectTimeout_ = kConnectTimeoutSeconds;
     int dialect_ = 3;
-    Firebird::IAttachment* attachment_ = nullptr;
+    FbRef<Firebird::IAttachment> attachment_;
+    // Neither is owned: transactions attach and detach themselves.
     Transaction* defaultTransaction_ = nullptr;
     std::vector<Transaction*> transactions_;
 };

@@ -11,32 +11,14 @@ namespace db {
 
 namespace {
 
-Database& connectedDatabase(const Query& query)
-{
-    Database* database = query.database();
-    if (!database)
-        throw Error(QStringLiteral("La query non ha un database"));
-    if (!database->connected())
-        throw Error(QStringLiteral("Il database %1 non è connesso").arg(database->databaseName()));
-    return *database;
-}
-
-Transaction& queryTransaction(const Query& query)
-{
-    Transaction* transaction = query.transaction();
-    if (!transaction)
-        throw Error(QStringLiteral("La query non ha una transazione"));
-    return *transaction;
-}
-
 // Runs one statement of the update object. ":Name" takes the field's value in
 // the record being written, ":OLD_Name" the value it had before the edit.
 void runUpdate(Query& query, const QStringList& lines, const Record& record, const Record* oldRecord)
 {
     if (lines.join(QString()).trimmed().isEmpty())
         throw Error(QStringLiteral("L'oggetto di aggiornamento non ha l'istruzione per questa operazione"));
-    Database& database = connectedDatabase(query);
-    Firebird::ITransaction* handle = queryTransaction(query).ensureStarted();
+    Database& database = query.connectedDatabase();
+    Firebird::ITransaction* handle = query.usedTransaction().ensureStarted();
     Statement statement(database, handle, lines.join(QLatin1Char('\n')));
     QVariantList values;
     for (const QString& name : statement.paramNames()) {
@@ -56,7 +38,7 @@ void runUpdate(Query& query, const QStringList& lines, const Record& record, con
 } // namespace
 
 Query::Query(QObject* parent)
-    : DataSet(parent)
+    : SqlDataSet(parent)
 {
 }
 
@@ -69,20 +51,15 @@ Query::~Query()
     unprepare();
 }
 
-Transaction* Query::transaction() const
+QString Query::messageSubject() const
 {
-    if (transaction_)
-        return transaction_;
-    return database_ ? database_->defaultTransaction() : nullptr;
+    return QStringLiteral("La query");
 }
 
-void Query::setTransaction(Transaction* transaction)
+void Query::transactionChanging()
 {
-    if (transaction == transaction_)
-        return;
     close();
     unprepare();
-    transaction_ = transaction;
 }
 
 QVariant& Query::paramByName(const QString& name)
@@ -105,8 +82,8 @@ void Query::prepare()
     if (prepared())
         return;
     unprepare();
-    Database& database = connectedDatabase(*this);
-    Firebird::ITransaction* handle = queryTransaction(*this).ensureStarted();
+    Database& database = connectedDatabase();
+    Firebird::ITransaction* handle = usedTransaction().ensureStarted();
     const QString text = sqlText();
     statement_ = std::make_unique<Statement>(database, handle, text);
     preparedText_ = text;
@@ -122,14 +99,14 @@ void Query::unprepare()
 
 bool Query::prepared() const
 {
-    return statement_ && preparedText_ == sqlText() && database_
-        && database_->attachment() == statement_->attachment();
+    return statement_ && preparedText_ == sqlText() && database()
+        && database()->attachment() == statement_->attachment();
 }
 
 void Query::execSQL()
 {
     prepare();
-    Firebird::ITransaction* handle = queryTransaction(*this).ensureStarted();
+    Firebird::ITransaction* handle = usedTransaction().ensureStarted();
     QVariantList values;
     for (const QString& name : statement_->paramNames())
         values << params_.value(name.toUpper());
@@ -144,7 +121,7 @@ bool Query::canModify() const
 void Query::doOpen()
 {
     prepare();
-    Transaction& transaction = queryTransaction(*this);
+    Transaction& transaction = usedTransaction();
     Firebird::ITransaction* handle = transaction.ensureStarted();
     QVariantList values;
     for (const QString& name : statement_->paramNames())
@@ -159,33 +136,20 @@ void Query::doOpen()
     } else {
         throw Error(QStringLiteral("L'istruzione non restituisce righe: va eseguita, non aperta"));
     }
-    setFields(statement_->columns());
-    for (size_t i = 0; i < ownedFields().size(); ++i)
-        ownedFields()[i]->setOrigin(statement_->origins().value(static_cast<int>(i)));
-    transaction.registerDataSet(this);
+    setFieldsFrom(*statement_);
+    registerWith(transaction);
 }
 
 bool Query::doFetch(int count)
 {
-    if (!statement_ || !statement_->isOpen())
-        return false;
-    for (int i = 0; i < count; ++i) {
-        Record row;
-        if (!statement_->fetch(row)) {
-            statement_->close();
-            return false;
-        }
-        records_.push_back(std::move(row));
-    }
-    return true;
+    return fetchFromCursor(statement_.get(), count);
 }
 
 void Query::doClose()
 {
     if (statement_)
         statement_->close();
-    if (Transaction* transaction = this->transaction())
-        transaction->unregisterDataSet(this);
+    unregisterFromTransaction();
 }
 
 void Query::doPost(Record& record, const Record* oldRecord)

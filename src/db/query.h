@@ -1,5 +1,5 @@
 #pragma once
-#include "db/dataset.h"
+#include "db/sql_data_set.h"
 
 #include <QMap>
 #include <QStringList>
@@ -7,27 +7,34 @@
 
 namespace db {
 
-class Database;
-class Transaction;
 class UpdateSQL;
 class Statement;
 
-// An SQL statement on a database, in a transaction (the database's default
-// one when none is set). The text is a list of lines joined with line feeds.
-// A SELECT is opened with open() and fetched lazily; other statements run
-// with execSQL(). ":Name" parameters in the text are bound through the API
-// from params(). With an update object, posted and deleted records are
-// written with its statements.
-class Query : public DataSet {
+// An SQL statement on a database, in a transaction (SqlDataSet says which).
+// The text is a list of lines joined with line feeds. A SELECT is opened
+// with open() and fetched lazily; other statements run with execSQL().
+// ":Name" parameters in the text are bound through the API from params().
+// With an update object, posted and deleted records are written with its
+// statements.
+//
+// Ownership: the query owns its lines, its parameter values and the
+// prepared statement, which holds a reference of its own on the connection
+// it was prepared on and, while the query is open, the cursor. It owns
+// neither its database, its transaction nor its update object: each must
+// outlive it or be unset first.
+//
+// Changes to an open query:
+// - setDatabase() leaves it open, reading on through the statement prepared
+//   on the old connection; prepared() answers false from then on, and the
+//   next prepare() (open(), execSQL() or a direct call) closes the query and
+//   prepares again on the new database.
+// - setTransaction() to another transaction closes and unprepares it.
+// - setSql() closes and unprepares it.
+class Query : public SqlDataSet {
     Q_OBJECT
 public:
     explicit Query(QObject* parent = nullptr);
-    ~Query() override;
-
-    Database* database() const { return database_; }
-    void setDatabase(Database* database) { database_ = database; }
-    Transaction* transaction() const;
-    void setTransaction(Transaction* transaction);
+    ~Query() override; // closes without the close events
 
     QStringList& sql() { return sql_; }
     const QStringList& sql() const { return sql_; }
@@ -57,10 +64,11 @@ protected:
     void doClose() override;
     void doPost(Record& record, const Record* oldRecord) override;
     void doDelete(const Record& record) override;
+    QString messageSubject() const override;
+    void databaseChanging() override {} // an open query reads on (see above)
+    void transactionChanging() override;
 
 private:
-    Database* database_ = nullptr;
-    Transaction* transaction_ = nullptr;
     QStringList sql_;
     QMap<QString, QVariant> params_; // keys upper-cased
     std::unique_ptr<Statement> statement_;

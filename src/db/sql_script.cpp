@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/error.h"
+#include "db/own_transaction.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 
@@ -59,12 +60,11 @@ void executeScript(Database& database, const QString& script)
     for (const QString& sql : splitScript(script)) {
         Transaction transaction(&database);
         try {
-            Firebird::ITransaction* handle = transaction.ensureStarted();
-            {
+            commitOrRollBack(transaction, [&](Transaction& own) {
+                Firebird::ITransaction* handle = own.ensureStarted();
                 Statement statement(database, handle, sql);
                 statement.execute(handle, {});
-            }
-            transaction.commit();
+            });
         } catch (const Error& e) {
             throw Error(QStringLiteral("%1\nIstruzione:\n%2").arg(e.message(), sql), e.sqlCode(), e.gdsCode());
         }

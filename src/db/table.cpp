@@ -32,7 +32,7 @@ QString bind(QVariantList& values, const QVariant& value)
 } // namespace
 
 Table::Table(QObject* parent)
-    : DataSet(parent)
+    : SqlDataSet(parent)
 {
 }
 
@@ -44,28 +44,15 @@ Table::~Table()
     close();
 }
 
-void Table::setDatabase(Database* database)
+QString Table::messageSubject() const
 {
-    if (database == database_)
-        return;
+    return QStringLiteral("La tabella %1").arg(tableName_);
+}
+
+void Table::databaseChanging()
+{
     close();
-    database_ = database;
     schema_ = TableSchema();
-}
-
-Transaction* Table::transaction() const
-{
-    if (transaction_)
-        return transaction_;
-    return database_ ? database_->defaultTransaction() : nullptr;
-}
-
-void Table::setTransaction(Transaction* transaction)
-{
-    if (transaction == transaction_)
-        return;
-    close();
-    transaction_ = transaction;
 }
 
 void Table::setTableName(const QString& name)
@@ -140,23 +127,6 @@ void Table::emptyTable()
         reread();
 }
 
-Database& Table::connectedDatabase() const
-{
-    if (!database_)
-        throw Error(QStringLiteral("La tabella %1 non ha un database").arg(tableName_));
-    if (!database_->connected())
-        throw Error(QStringLiteral("Il database %1 non è connesso").arg(database_->databaseName()));
-    return *database_;
-}
-
-Transaction& Table::usedTransaction() const
-{
-    Transaction* t = transaction();
-    if (!t)
-        throw Error(QStringLiteral("La tabella %1 non ha una transazione").arg(tableName_));
-    return *t;
-}
-
 QString Table::orderByClause() const
 {
     QStringList fields;
@@ -192,37 +162,24 @@ void Table::doOpen()
     Firebird::ITransaction* handle = transaction.ensureStarted();
     cursor_ = std::make_unique<Statement>(database, handle, sql);
     cursor_->open(handle, {});
-    setFields(cursor_->columns());
-    for (size_t i = 0; i < ownedFields().size(); ++i)
-        ownedFields()[i]->setOrigin(cursor_->origins().value(static_cast<int>(i)));
+    setFieldsFrom(*cursor_);
     keyFields_.clear();
     if (const IndexDef* primary = schema_.primaryIndex()) {
         for (const QString& name : primary->fields.split(QLatin1Char(';'), Qt::SkipEmptyParts))
             keyFields_.push_back(fieldByName(name)->fieldNo());
     }
-    transaction.registerDataSet(this);
+    registerWith(transaction);
 }
 
 bool Table::doFetch(int count)
 {
-    if (!cursor_ || !cursor_->isOpen())
-        return false;
-    for (int i = 0; i < count; ++i) {
-        Record row;
-        if (!cursor_->fetch(row)) {
-            cursor_->close();
-            return false;
-        }
-        records_.push_back(std::move(row));
-    }
-    return true;
+    return fetchFromCursor(cursor_.get(), count);
 }
 
 void Table::doClose()
 {
     cursor_.reset();
-    if (Transaction* t = transaction())
-        t->unregisterDataSet(this);
+    unregisterFromTransaction();
 }
 
 bool Table::writable(const Field& field) const

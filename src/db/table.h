@@ -1,6 +1,6 @@
 #pragma once
-#include "db/dataset.h"
 #include "db/index_def.h"
+#include "db/sql_data_set.h"
 #include "db/table_schema.h"
 
 #include <memory>
@@ -8,30 +8,31 @@
 
 namespace db {
 
-class Database;
-class Transaction;
 class Statement;
 
-// A database table by name, read with SELECT * in a transaction (the
-// database's default one when none is set) and fetched lazily like a query.
-// The name may be given in any letter case (see storedName). The order is
-// indexFieldNames() ("A;B"), else the fields of indexName(), else the
-// primary key. Posted and deleted records are written with INSERT, UPDATE
-// and DELETE statements on the primary key (on every original value, one
-// row at most, when there is none), values bound as parameters; an insert
-// or update reads back what the database stored (defaults, identity
-// columns, triggers). Fields report the origin "TABLE.FIELD".
-class Table : public DataSet {
+// A database table by name, read with SELECT * in a transaction (SqlDataSet
+// says which) and fetched lazily like a query. The name may be given in any
+// letter case (see storedName). The order is indexFieldNames() ("A;B"), else
+// the fields of indexName(), else the primary key. Posted and deleted
+// records are written with INSERT, UPDATE and DELETE statements on the
+// primary key (on every original value, one row at most, when there is
+// none), values bound as parameters; an insert or update reads back what
+// the database stored (defaults, identity columns, triggers). Fields report
+// the origin "TABLE.FIELD".
+//
+// Ownership: the table owns the schema it read (indexDefs()) and, while
+// open, the statement of its cursor; it owns neither its database nor its
+// transaction, which must outlive it or be unset first.
+//
+// Changes to an open table: setDatabase() and setTableName() close it and
+// drop the schema read (indexDefs() is empty until the next open or
+// updateIndexDefs()); setTransaction() closes it and keeps the schema.
+class Table : public SqlDataSet {
     Q_OBJECT
 public:
     explicit Table(QObject* parent = nullptr);
-    ~Table() override;
+    ~Table() override; // closes without the close events
 
-    // Changing the database, transaction or name closes the table.
-    Database* database() const { return database_; }
-    void setDatabase(Database* database);
-    Transaction* transaction() const;
-    void setTransaction(Transaction* transaction);
     const QString& tableName() const { return tableName_; }
     void setTableName(const QString& name);
 
@@ -67,10 +68,11 @@ protected:
     void doPost(Record& record, const Record* oldRecord) override;
     void doDelete(const Record& record) override;
     bool sameRecord(const Record& a, const Record& b) const override;
+    QString messageSubject() const override;
+    void databaseChanging() override;
+    void transactionChanging() override { close(); }
 
 private:
-    Database& connectedDatabase() const;
-    Transaction& usedTransaction() const;
     QString orderByClause() const; // from schema_; throws Error
     void changeOrder(const QString& fields, const QString& index);
     // WHERE (and ROWS 1 without a primary key) matching record; appends
@@ -78,8 +80,6 @@ private:
     QString whereClause(const Record& record, QVariantList& values) const;
     bool writable(const Field& field) const;
 
-    Database* database_ = nullptr;
-    Transaction* transaction_ = nullptr;
     QString tableName_;
     QString indexFieldNames_;
     QString indexName_;

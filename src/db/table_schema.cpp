@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/error.h"
+#include "db/own_transaction.h"
 #include "db/sql_text.h"
 #include "db/statement.h"
 #include "db/transaction.h"
@@ -107,10 +108,11 @@ QString identifierList(const QStringList& names)
 void executeCommitted(Database& database, const QString& sql)
 {
     Transaction transaction(&database);
-    Firebird::ITransaction* handle = transaction.ensureStarted();
-    Statement statement(database, handle, sql);
-    statement.execute(handle, {});
-    transaction.commit();
+    commitOrRollBack(transaction, [&](Transaction& own) {
+        Firebird::ITransaction* handle = own.ensureStarted();
+        Statement statement(database, handle, sql);
+        statement.execute(handle, {});
+    });
 }
 
 } // namespace

@@ -84,7 +84,7 @@ void Transaction::startTransaction()
     Xpb tpb(Firebird::IXpbBuilder::TPB);
     buildTpb(tpb, params_);
     FbStatus status;
-    handle_ = database_->attachment()->startTransaction(&status, tpb.length(), tpb.buffer());
+    handle_.reset(database_->attachment()->startTransaction(&status, tpb.length(), tpb.buffer()));
 }
 
 static void requireActive(const Transaction& t)
@@ -99,7 +99,7 @@ void Transaction::commit()
     closeDataSets();
     FbStatus status;
     handle_->commit(&status);
-    handle_ = nullptr;
+    handle_.disown();
 }
 
 void Transaction::commitRetaining()
@@ -116,14 +116,13 @@ void Transaction::rollback()
     FbStatus status;
     try {
         handle_->rollback(&status);
+        handle_.disown();
     } catch (const Error&) {
         // A transaction that cannot be rolled back is lost anyway: the
         // server undoes it when the connection ends.
-        handle_->release();
-        handle_ = nullptr;
+        handle_.reset();
         throw;
     }
-    handle_ = nullptr;
 }
 
 void Transaction::rollbackRetaining()
@@ -137,7 +136,7 @@ Firebird::ITransaction* Transaction::ensureStarted()
 {
     if (!handle_)
         startTransaction();
-    return handle_;
+    return handle_.get();
 }
 
 void Transaction::registerDataSet(DataSet* dataSet)
@@ -173,10 +172,10 @@ void Transaction::dropHandle()
     FbStatus status;
     try {
         handle_->rollback(&status);
+        handle_.disown();
     } catch (const Error&) {
-        handle_->release();
+        handle_.reset();
     }
-    handle_ = nullptr;
 }
 
 } // namespace db

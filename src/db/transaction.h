@@ -1,4 +1,6 @@
 #pragma once
+#include "db/fb_ref.h"
+
 #include <QStringList>
 #include <vector>
 
@@ -26,14 +28,15 @@ public:
     void setDatabase(Database* database);
     QStringList& params() { return params_; }
 
-    bool inTransaction() const { return handle_ != nullptr; }
+    bool inTransaction() const { return static_cast<bool>(handle_); }
     void startTransaction();  // throws Error when already active or not connected
     void commit();
     void commitRetaining();
     void rollback();
     void rollbackRetaining();
 
-    Firebird::ITransaction* handle() const { return handle_; }
+    // Owned by the transaction: valid while inTransaction().
+    Firebird::ITransaction* handle() const { return handle_.get(); }
     // Starts the transaction when it is not active; returns the handle.
     Firebird::ITransaction* ensureStarted();
 
@@ -48,8 +51,8 @@ private:
 
     Database* database_ = nullptr;
     QStringList params_;
-    Firebird::ITransaction* handle_ = nullptr;
-    std::vector<DataSet*> dataSets_;
+    FbRef<Firebird::ITransaction> handle_;
+    std::vector<DataSet*> dataSets_; // not owned: they unregister when they close
 };
 
 } // namespace db

@@ -7,11 +7,6 @@ Xpb::Xpb(unsigned kind)
 {
 }
 
-Xpb::~Xpb()
-{
-    builder_->dispose();
-}
-
 void Xpb::addTag(unsigned char tag)
 {
     builder_->insertTag(&status_, tag);

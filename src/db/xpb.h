@@ -4,14 +4,19 @@
 #include "db/fb_status.h"
 
 #include <QString>
+#include <memory>
 
 namespace db {
 
+// Owns its builder, which is disposed of with it. buffer() points into the
+// builder: it stays valid until the next add or the end of the Xpb, so a
+// caller passes it straight to the call that reads it (attachDatabase,
+// startTransaction, ...), which copies what it needs. Every call throws
+// Error when the client refuses it.
 class Xpb {
 public:
     // kind: Firebird::IXpbBuilder::DPB, TPB, ...
     explicit Xpb(unsigned kind);
-    ~Xpb();
     Xpb(const Xpb&) = delete;
     Xpb& operator=(const Xpb&) = delete;
 
@@ -23,8 +28,13 @@ public:
     const unsigned char* buffer();
 
 private:
+    // A builder is disposable, not reference counted: dispose() ends it.
+    struct Disposer {
+        void operator()(Firebird::IXpbBuilder* builder) const { builder->dispose(); }
+    };
+
     FbStatus status_;
-    Firebird::IXpbBuilder* builder_;
+    std::unique_ptr<Firebird::IXpbBuilder, Disposer> builder_;
 };
 
 } // namespace db

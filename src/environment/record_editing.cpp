@@ -4,6 +4,7 @@
 
 #include "db/edit_aborted.h"
 #include "db/error.h"
+#include "db/sql_data_set.h"
 #include "db/table.h"
 #include "os/library.h"
 #include "ui/message_box.h"
@@ -36,20 +37,14 @@ const QString kErroreDovrel = QStringLiteral("Errore nell'accesso alla DLL Dovre
 
 db::Database* databaseOf(const db::DataSet* dataSet)
 {
-    if (const auto* query = qobject_cast<const db::Query*>(dataSet))
-        return query->database();
-    if (const auto* table = qobject_cast<const db::Table*>(dataSet))
-        return table->database();
-    return nullptr;
+    const auto* sql = qobject_cast<const db::SqlDataSet*>(dataSet);
+    return sql ? sql->database() : nullptr;
 }
 
 db::Transaction* transactionOf(const db::DataSet* dataSet)
 {
-    if (const auto* query = qobject_cast<const db::Query*>(dataSet))
-        return query->transaction();
-    if (const auto* table = qobject_cast<const db::Table*>(dataSet))
-        return table->transaction();
-    return nullptr;
+    const auto* sql = qobject_cast<const db::SqlDataSet*>(dataSet);
+    return sql ? sql->transaction() : nullptr;
 }
 
 int tagOf(const QAbstractButton* salva)

@@ -4,6 +4,7 @@
 #include "db/error.h"
 #include "db/memory_data.h"
 #include "db/query.h"
+#include "db/sql_data_set.h"
 #include "db/sql_text.h"
 #include "db/table.h"
 #include "grid/layout_reset.h"
@@ -197,12 +198,10 @@ db::Database* TZEVAzaz::databaseImpostazioni() const
         return DatabaseImpostazioni;
     if (!sorgente_)
         return nullptr;
-    if (TipoTabella == kDatiQuery)
-        if (auto* query = qobject_cast<db::Query*>(sorgente_))
-            return query->database();
-    if (TipoTabella == kDatiTabella)
-        if (auto* table = qobject_cast<db::Table*>(sorgente_))
-            return table->database();
+    // Memory data has no database: its settings need DatabaseImpostazioni.
+    if (TipoTabella != kDatiMemoria)
+        if (auto* sql = qobject_cast<db::SqlDataSet*>(sorgente_))
+            return sql->database();
     return nullptr;
 }
 

@@ -10,6 +10,11 @@ void ConnectionCloser::operator()(sqlite3* connection) const
     sqlite3_close(connection);
 }
 
+void StatementFinalizer::operator()(sqlite3_stmt* statement) const
+{
+    sqlite3_finalize(statement);
+}
+
 Connection openConnection(const QString& path, int flags, const QString& table)
 {
     sqlite3* raw = nullptr;
@@ -45,6 +50,11 @@ void execute(sqlite3* connection, const QString& sql, const QString& table)
         throw sqliteError(connection, rc, table);
 }
 
+void rollBack(sqlite3* connection)
+{
+    sqlite3_exec(connection, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 bool step(sqlite3_stmt* statement, const QString& table)
 {
     const int rc = sqlite3_step(statement);
@@ -59,20 +69,17 @@ Statement::Statement(sqlite3* connection, const QString& sql, const QString& tab
     : table_(table)
 {
     const QByteArray text = sql.toUtf8();
-    const int rc = sqlite3_prepare_v2(connection, text.constData(), static_cast<int>(text.size()), &statement_, nullptr);
+    sqlite3_stmt* prepared = nullptr;
+    const int rc = sqlite3_prepare_v2(connection, text.constData(), static_cast<int>(text.size()), &prepared, nullptr);
+    statement_.reset(prepared);
     if (rc != SQLITE_OK)
         throw sqliteError(connection, rc, table);
 }
 
-Statement::~Statement()
-{
-    sqlite3_finalize(statement_);
-}
-
 void Statement::reset()
 {
-    sqlite3_reset(statement_);
-    sqlite3_clear_bindings(statement_);
+    sqlite3_reset(statement_.get());
+    sqlite3_clear_bindings(statement_.get());
 }
 
 } // namespace worktables

@@ -88,7 +88,6 @@ WorkTable::~WorkTable()
     beforeClose = nullptr;
     afterClose = nullptr;
     close();
-    finalizeCursor();
     held_ = false;
     closeConnection();
 }
@@ -126,7 +125,6 @@ bool WorkTable::hold()
 void WorkTable::release()
 {
     close();
-    finalizeCursor();
     held_ = false;
     closeConnection();
 }
@@ -233,16 +231,11 @@ void WorkTable::replaceContents(const QString& create)
         while (tables.step())
             drops << QStringLiteral("DROP TABLE %1").arg(quoted(columnText(tables, 0)));
     }
-    execute(db(), QStringLiteral("BEGIN"), table);
-    try {
+    commitOrRollBack(db(), table, [&] {
         for (const QString& drop : drops)
             execute(db(), drop, table);
         execute(db(), create, table);
-        execute(db(), QStringLiteral("COMMIT"), table);
-    } catch (...) {
-        sqlite3_exec(db(), "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
-    }
+    });
 }
 
 void WorkTable::deleteTable()
@@ -284,8 +277,7 @@ void WorkTable::appendRecords(const std::vector<db::Record>& records)
     if (records.empty())
         return;
     const int fields = fieldCount();
-    execute(db(), QStringLiteral("BEGIN"), table);
-    try {
+    commitOrRollBack(db(), table, [&] {
         Statement insert(db(), insertSql(), table);
         // AutoInc numbers for null values, read from the file when first
         // needed and kept past every number given.
@@ -309,11 +301,7 @@ void WorkTable::appendRecords(const std::vector<db::Record>& records)
             insert.step();
             insert.reset();
         }
-        execute(db(), QStringLiteral("COMMIT"), table);
-    } catch (...) {
-        sqlite3_exec(db(), "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
-    }
+    });
     // The new rows may belong anywhere in the key order: reading again puts
     // them in their place, as later fetches would have.
     readAgain();
@@ -406,8 +394,7 @@ void WorkTable::doOpen()
                      table);
     setFields(defs);
     written_.clear();
-    finalizeCursor();
-    cursor_ = cursor.release();
+    cursor_ = cursor.handOver();
 }
 
 bool WorkTable::doFetch(int count)
@@ -417,17 +404,17 @@ bool WorkTable::doFetch(int count)
     const QString table = windowsFilePath();
     const int fields = static_cast<int>(types_.size());
     for (int got = 0; got < count;) {
-        if (!step(cursor_, table)) {
-            finalizeCursor();
+        if (!step(cursor_.get(), table)) {
+            cursor_.reset();
             return false;
         }
-        const qint64 rowId = sqlite3_column_int64(cursor_, fields);
+        const qint64 rowId = sqlite3_column_int64(cursor_.get(), fields);
         if (written_.count(rowId) > 0)
             continue;
         db::Record record;
         record.reserve(static_cast<size_t>(fields) + 1);
         for (int i = 0; i < fields; ++i)
-            record.push_back(columnValue(cursor_, i, types_[static_cast<size_t>(i)]));
+            record.push_back(columnValue(cursor_.get(), i, types_[static_cast<size_t>(i)]));
         record.push_back(qlonglong(rowId));
         records_.push_back(std::move(record));
         ++got;
@@ -437,20 +424,15 @@ bool WorkTable::doFetch(int count)
 
 void WorkTable::doClose()
 {
-    finalizeCursor();
+    cursor_.reset();
     // A holder keeps its lock; a reader lets go of the holder's connection.
     if (!keepConnection_ && !held_ && !borrowed_)
         closeConnection();
 }
 
-void WorkTable::finalizeCursor()
-{
-    sqlite3_finalize(cursor_);
-    cursor_ = nullptr;
-}
-
 void WorkTable::closeConnection()
 {
+    cursor_.reset();
     connection_.reset();
     borrowed_ = false;
 }

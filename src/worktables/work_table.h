@@ -1,5 +1,6 @@
 #pragma once
 #include "db/dataset.h"
+#include "worktables/sqlite_handles.h"
 
 #include <QString>
 #include <QStringList>
@@ -100,7 +101,7 @@ private:
     // Reads the rows again while keeping the connection, so the lock is
     // never let go in between.
     void readAgain();
-    void finalizeCursor();
+    // Lets go of the connection, the cursor on it first.
     void closeConnection();
     qint64 rowIdOf(const db::Record& record) const;
     qlonglong nextAutoInc(int fieldNo) const;
@@ -114,8 +115,10 @@ private:
     void replaceContents(const QString& create);
     sqlite3* db() const { return connection_.get(); }
 
-    std::shared_ptr<sqlite3> connection_; // the file's lock lives as long as it
-    sqlite3_stmt* cursor_ = nullptr;
+    // The file's lock lives as long as the connection: shared by a holder
+    // with the readers it hands its table to (readHeldBy).
+    std::shared_ptr<sqlite3> connection_;
+    StatementHandle cursor_; // open between doOpen and the end of the rows
     bool keepConnection_ = false;
     bool held_ = false;     // hold() taken: the lock outlives close()
     bool borrowed_ = false; // connection_ is a holder's, handed to this reader
