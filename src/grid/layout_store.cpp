@@ -139,6 +139,20 @@ void riscriviAspetto(db::Database& database, const QString& tabella, const GridI
     });
 }
 
+QStringList sqlRighePersonalizzabili(const QString& tabella, const GridIdentity& id)
+{
+    return QStringList{QStringLiteral("SELECT NomeCampo, NomeColonna, ColoreColonna, Visibile, Posizione FROM \"%1\"")
+                           .arg(tabella)}
+           + righeIdentita(id);
+}
+
+QStringList sqlChiaveRigaPersonalizzata(const GridIdentity& id)
+{
+    return {QStringLiteral("WHERE (CodiceSituazione=%1)").arg(id.situazione),
+            QStringLiteral("AND(CodiceUtente=%1)").arg(id.utente), QStringLiteral("AND(Posizione=:Posizione)"),
+            QStringLiteral("AND(CodiceProgetto=%1)").arg(id.progetto)};
+}
+
 void cancellaAspetto(db::Database& database, const QString& tabella, const GridIdentity& id)
 {
     environment::TransazioneImpostazioni transaction(&database);

@@ -64,6 +64,12 @@ private:
 void riscriviAspetto(db::Database& database, const QString& tabella, const GridIdentity& id,
                      const QList<LayoutRow>& rows);
 
+// The personalisation dialog's statements: the identity's rows with the
+// columns it edits, and the WHERE lines of the update that writes one of
+// them back, matched on its :Posizione.
+QStringList sqlRighePersonalizzabili(const QString& tabella, const GridIdentity& id);
+QStringList sqlChiaveRigaPersonalizzata(const GridIdentity& id);
+
 // Deletes the identity's rows and commits. Database errors reach the caller
 // and nothing is deleted then.
 void cancellaAspetto(db::Database& database, const QString& tabella, const GridIdentity& id);

@@ -84,4 +84,16 @@ QStringList ordineGriglia(const SortState& ordinamento, const QStringList& usabi
     return righe;
 }
 
+QStringList OrdinePerChiave::righe(db::Database& database, const QString& tabella)
+{
+    if (tabella != tabella_ || database.attachment() != connessione_) {
+        campi_ = chiavePrimaria(database, tabella);
+        tabella_ = tabella;
+        connessione_ = database.attachment();
+    }
+    if (campi_.isEmpty())
+        return {};
+    return {QStringLiteral("ORDER BY ") + campi_.join(QLatin1Char(','))};
+}
+
 } // namespace grid

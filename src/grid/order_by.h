@@ -31,4 +31,18 @@ QString chiusuraChiave(bool maiuscole, bool discendente);
 // UPPER when `maiuscole`; the key list only with orderBy.
 QStringList ordineGriglia(const SortState& ordinamento, const QStringList& usabili, bool maiuscole, bool orderBy);
 
+// The ORDER BY by a table's primary key, for a grid without a sort of its
+// own. A table's primary key does not change under a running grid, so it
+// is asked once per table and connection, not at every open of the data.
+class OrdinePerChiave {
+public:
+    // "ORDER BY TABLE.A,TABLE.B"; nothing when the table has no primary key.
+    QStringList righe(db::Database& database, const QString& tabella);
+
+private:
+    QString tabella_;
+    const void* connessione_ = nullptr;
+    QStringList campi_;
+};
+
 } // namespace grid

@@ -123,17 +123,9 @@ TPZEVAzazForm::~TPZEVAzazForm()
 void TPZEVAzazForm::CaricaGriglia()
 {
     IBQuery1.close();
-    IBQuery1.sql().clear();
-    IBQuery1.sql() << QStringLiteral("SELECT NomeCampo, NomeColonna, ColoreColonna, Visibile, Posizione FROM \"%1\"").arg(tabella_)
-                   << QStringLiteral("WHERE (CodiceSituazione=%1)").arg(situazione_)
-                   << QStringLiteral("AND (CodiceUtente=%1)").arg(utente_)
-                   << QStringLiteral("AND (CodiceProgetto=%1)").arg(progetto_);
-
+    IBQuery1.sql() = sqlRighePersonalizzabili(tabella_, identita());
     environment::CreaSQLAggiornamento(IBQuery1, tabella_, QStringLiteral("UPDATE"), IBUpdateSQL1);
-    IBUpdateSQL1.modifySQL() << QStringLiteral("WHERE (CodiceSituazione=%1)").arg(situazione_)
-                             << QStringLiteral("AND(CodiceUtente=%1)").arg(utente_)
-                             << QStringLiteral("AND(Posizione=:Posizione)")
-                             << QStringLiteral("AND(CodiceProgetto=%1)").arg(progetto_);
+    IBUpdateSQL1.modifySQL() << sqlChiaveRigaPersonalizzata(identita());
     IBUpdateSQL1.insertSQL() = {QStringLiteral("nullo")};
 
     IBQuery1.open();

@@ -437,17 +437,7 @@ QStringList TZEVAzaz::ordinaPerChiave(db::DataSet& dataSet)
     }
     if (dialogoRicercaAperto)
         return {};
-    // A table's primary key does not change under a running grid: asked
-    // once per table and connection, not at every open.
-    if (chiaveLetta_.tabella != TabellaPrincipale || chiaveLetta_.connessione != query->database()->attachment()) {
-        chiaveLetta_.campi = chiavePrimaria(*query->database(), TabellaPrincipale);
-        chiaveLetta_.tabella = TabellaPrincipale;
-        chiaveLetta_.connessione = query->database()->attachment();
-    }
-    const QStringList& campi = chiaveLetta_.campi;
-    if (campi.isEmpty())
-        return {};
-    return {QStringLiteral("ORDER BY ") + campi.join(QLatin1Char(','))};
+    return ordinePerChiave_.righe(*query->database(), TabellaPrincipale);
 }
 
 void TZEVAzaz::beforeOpen(db::DataSet& dataSet)

@@ -6,6 +6,7 @@
 #include "db/dataset.h"
 #include "grid/grid_settings.h"
 #include "grid/layout_store.h"
+#include "grid/order_by.h"
 #include "grid/sort_state.h"
 #include "ui/db_grid.h"
 
@@ -174,11 +175,7 @@ private:
     // The layout rows read as the data set opened, for its afterOpen.
     std::optional<QList<LayoutRow>> righeAperte_;
     LetturaAspetto letturaAspetto_;
-    struct ChiavePrimaria {
-        QString tabella;
-        const void* connessione = nullptr;
-        QStringList campi;
-    } chiaveLetta_;
+    OrdinePerChiave ordinePerChiave_;
     QMenu* menu_ = nullptr;
     QMenu* ownMenu_ = nullptr;
     QAction* items_[6] = {};

@@ -20,6 +20,62 @@ void bindText(sqlite3_stmt* statement, int index, const QString& text)
     sqlite3_bind_text(statement, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
 }
 
+// A date as yyyy-MM-dd, as QDate::toString(Qt::ISODate) writes it for the
+// years 1 to 9999, without building a QString.
+bool bindIsoDate(sqlite3_stmt* statement, int index, const QDate& date)
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day);
+    if (year < 1 || year > 9999)
+        return false;
+    char text[10];
+    for (int i = 3; i >= 0; --i, year /= 10)
+        text[i] = static_cast<char>('0' + year % 10);
+    text[4] = '-';
+    text[5] = static_cast<char>('0' + month / 10);
+    text[6] = static_cast<char>('0' + month % 10);
+    text[7] = '-';
+    text[8] = static_cast<char>('0' + day / 10);
+    text[9] = static_cast<char>('0' + day % 10);
+    sqlite3_bind_text(statement, index, text, 10, SQLITE_TRANSIENT);
+    return true;
+}
+
+// The forms a fetched answer mostly holds, already what their field
+// stores: bound as they are. A work table of an answer binds every value of
+// every row, so the general conversion would cost more than the insert.
+// False when the value needs the conversion.
+bool bindAsIs(sqlite3_stmt* statement, int index, const QVariant& value, db::FieldType type)
+{
+    if (value.isNull())
+        return false;
+    const int id = value.typeId();
+    switch (type) {
+    case db::FieldType::Integer:
+        if (id != QMetaType::Int)
+            return false;
+        sqlite3_bind_int64(statement, index, value.toInt());
+        return true;
+    case db::FieldType::Largeint:
+    case db::FieldType::AutoInc:
+        if (id != QMetaType::Int && id != QMetaType::LongLong)
+            return false;
+        sqlite3_bind_int64(statement, index, value.toLongLong());
+        return true;
+    case db::FieldType::Float:
+        if (id != QMetaType::Double)
+            return false;
+        sqlite3_bind_double(statement, index, value.toDouble());
+        return true;
+    case db::FieldType::Date:
+        return id == QMetaType::QDate && bindIsoDate(statement, index, value.toDate());
+    default:
+        return false;
+    }
+}
+
 QString columnText(sqlite3_stmt* statement, int column)
 {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
@@ -85,6 +141,8 @@ bool readDeclaredType(const QString& declared, db::FieldDef& def)
 
 void bindValue(sqlite3_stmt* statement, int index, const QVariant& value, db::FieldType type)
 {
+    if (bindAsIs(statement, index, value, type))
+        return;
     const QVariant v = db::convertValue(value, type);
     if (!v.isValid()) {
         sqlite3_bind_null(statement, index);

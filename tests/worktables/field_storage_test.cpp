@@ -229,6 +229,25 @@ TEST_F(FieldStorageValues, StoredTextsKeepDatesAndTimesInOrder)
     EXPECT_EQ(order, (QList<QDate>{QDate(2023, 12, 31), QDate(2024, 9, 30), QDate(2024, 10, 2)}));
 }
 
+// A date is stored as its ISO text whether it is bound as a date or as a
+// date and time, over the archive's whole range of years.
+TEST_F(FieldStorageValues, DatesAreStoredAsIsoText)
+{
+    for (const QDate& date : {QDate(2024, 3, 1), QDate(1, 1, 1), QDate(987, 11, 30),
+                              QDate(9999, 12, 31)}) {
+        SCOPED_TRACE(date.toString(Qt::ISODate).toStdString());
+        for (const QVariant& bound : {QVariant(date), QVariant(date.startOfDay())}) {
+            createColumn({QStringLiteral("V"), FieldType::Date});
+            store(bound, FieldType::Date);
+            worktables::Statement select(connection_.get(), QStringLiteral("SELECT V FROM T"), kTable);
+            ASSERT_TRUE(select.step());
+            EXPECT_EQ(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(select.handle(), 0))),
+                      date.toString(Qt::ISODate));
+            EXPECT_EQ(readBack(FieldType::Date).first.toDate(), date);
+        }
+    }
+}
+
 TEST_F(FieldStorageValues, TextThatIsNoDateOrTimeReadsAsNull)
 {
     // A file written elsewhere may hold anything in a DATE column.
