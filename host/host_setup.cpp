@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/error.h"
+#include "db/own_transaction.h"
 #include "db/query.h"
 #include "db/sql_script.h"
 #include "db/sql_text.h"
@@ -29,31 +30,26 @@ void connect(db::Database& database, const QString& name)
 QVariant scalar(db::Database& database, const QString& sql)
 {
     db::Transaction transaction(&database);
-    QVariant value;
-    {
+    return db::commitOrRollBack(transaction, [&](db::Transaction& t) {
         db::Query query;
         query.setDatabase(&database);
-        query.setTransaction(&transaction);
+        query.setTransaction(&t);
         query.sql() = {sql};
         query.open();
-        if (!query.isEmpty())
-            value = query.field(0)->value();
-    }
-    transaction.commit();
-    return value;
+        return query.isEmpty() ? QVariant() : query.field(0)->value();
+    });
 }
 
 void execute(db::Database& database, const QString& sql)
 {
     db::Transaction transaction(&database);
-    {
+    db::commitOrRollBack(transaction, [&](db::Transaction& t) {
         db::Query query;
         query.setDatabase(&database);
-        query.setTransaction(&transaction);
+        query.setTransaction(&t);
         query.sql() = {sql};
         query.execSQL();
-    }
-    transaction.commit();
+    });
 }
 
 bool isLocal(const QString& name)

@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/error.h"
+#include "db/own_transaction.h"
 #include "db/query.h"
 #include "db/sql_script.h"
 #include "db/transaction.h"
@@ -63,22 +64,23 @@ void openWithSnapshotTransaction(db::Database& database, db::Transaction& transa
 void execute(db::Database& database, const QString& sql)
 {
     db::Transaction transaction(&database);
-    db::Query query;
-    query.setDatabase(&database);
-    query.setTransaction(&transaction);
-    query.setSql({sql});
-    query.execSQL();
-    transaction.commit();
+    db::commitOrRollBack(transaction, [&](db::Transaction& t) {
+        db::Query query;
+        query.setDatabase(&database);
+        query.setTransaction(&t);
+        query.setSql({sql});
+        query.execSQL();
+    });
 }
 
 QList<QVariantList> rows(db::Database& database, const QString& sql)
 {
     db::Transaction transaction(&database);
-    QList<QVariantList> result;
-    {
+    return db::commitOrRollBack(transaction, [&](db::Transaction& t) {
+        QList<QVariantList> result;
         db::Query query;
         query.setDatabase(&database);
-        query.setTransaction(&transaction);
+        query.setTransaction(&t);
         query.setSql({sql});
         query.open();
         for (query.first(); !query.eof(); query.next()) {
@@ -87,9 +89,8 @@ QList<QVariantList> rows(db::Database& database, const QString& sql)
                 row << query.field(i)->value();
             result << row;
         }
-    }
-    transaction.commit();
-    return result;
+        return result;
+    });
 }
 
 QVariant value(db::Database& database, const QString& sql)
