@@ -4,6 +4,7 @@
 #include "cashbook/vrunpnota_form.h"
 #include "environment/tabx_form.h"
 #include "os/format_settings.h"
+#include "query/query_tool.h"
 #include "os/host_folder.h"
 #include "os/native_path.h"
 #include "ui/guard.h"
@@ -78,6 +79,8 @@ void mostraProtetto(int32_t utente, int32_t idFinestra)
 void impostaFormati()
 {
     os::setModuleFormats();
+    // The grids reach the query tool through the entry installed here.
+    query::InstallaQueryNelleGriglie();
 }
 
 void ShowVrunPNotaForm(int32_t utente, int32_t idFinestra)

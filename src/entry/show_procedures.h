@@ -9,7 +9,8 @@ namespace entry {
 void ShowVrunPNotaForm(int32_t utente, int32_t idFinestra);
 void ShowImpInizForm(int32_t utente, int32_t idFinestra);
 
-// The process-wide formats every export sets first.
+// What every export sets up first: the process-wide formats, and the
+// grids' way to the query tool.
 void impostaFormati();
 
 } // namespace entry

@@ -86,6 +86,7 @@ void TZEVAzaz::Loaded(QMenu* hostMenu)
     items_[2]->setEnabled(false);
     ui::connect(items_[0], &QAction::triggered, this, &TZEVAzaz::RicercaCampoCorrente);
     ui::connect(items_[1], &QAction::triggered, this, &TZEVAzaz::AnnullaRicerca);
+    ui::connect(items_[3], &QAction::triggered, this, &TZEVAzaz::apriQuery);
     ui::connect(items_[4], &QAction::triggered, this, &TZEVAzaz::dimezzaLarghezza);
     ui::connect(items_[5], &QAction::triggered, this, &TZEVAzaz::personalizzaGriglia);
     setPopupMenu(menu_);

@@ -19,7 +19,10 @@ class QAction;
 class QMenu;
 class QTimer;
 
-namespace db { class Database; }
+namespace db {
+class Database;
+class Table;
+}
 
 namespace grid {
 
@@ -127,6 +130,10 @@ private:
     void menuPopup();
     void dimezzaLarghezza();
     void personalizzaGriglia();
+    // "Query" (F8): the query tool on the grid's main table, through the
+    // entry the module installed (see query_hook.h).
+    void apriQuery();
+    void copiaInTabellaAppoggio(db::Table& appoggio);
     void afterOpen(db::DataSet& dataSet);
     void beforeOpen(db::DataSet& dataSet);
     // Gives the bound data set back every handler the grid installed.

@@ -531,4 +531,14 @@ void DBGrid::updateRowHeight()
     indicator_->setDefaultSectionSize(height);
 }
 
+void DBGrid::commitEditor()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    if (QWidget* editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
 } // namespace ui

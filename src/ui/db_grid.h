@@ -97,6 +97,11 @@ public:
     // grid's own coordinates.
     QPoint lastMouseDown() const { return lastMouseDown_; }
 
+    // Writes what an open cell editor holds into the data set and closes
+    // the editor, so that a change the program makes to the record next is
+    // not overwritten later by the editor's older text.
+    void commitEditor();
+
     // The context menu shown on a right click; not owned.
     QMenu* popupMenu() const;
     void setPopupMenu(QMenu* menu);

@@ -1,0 +1,70 @@
+#pragma once
+// The condition texts the condition grid's keys write into a definition row,
+// built without any widget: the caller shows the dialog, hands its outputs
+// here and writes the answer into the row's Condizione.
+//
+// A value the user typed for a text or date field is spliced between single
+// quotes with its quotes doubled, so O'Neil is looked for instead of ending
+// the literal. On a text field both sides are compared in capitals
+// (UPPER(N)=UPPER('v')): the generator writes a typed condition in
+// capitals, quoted values included, and the value must still find rows
+// stored in any letter case. A number is written as typed, with the decimal
+// comma turned into a point. Dates stay day first
+// (gg/mm/aaaa): the generator turns quoted dates month first when it reads a
+// literal condition.
+#include "db/field.h"
+
+#include <QString>
+#include <optional>
+
+namespace query {
+
+// Date and date-time fields are asked for dates (the range dialog in its
+// "Data" mode, the date dialog); every other field for a value.
+bool tipoData(db::FieldType tipo);
+// The types whose values are written unquoted: 16- and 32-bit integers and
+// floating point. Every other type, BIGINT included, is compared with a
+// quoted text the database converts.
+bool tipoNumerico(db::FieldType tipo);
+// The mode text the range dialog receives for a field of type tipo:
+// "Data" or "Valore".
+QString modoRange(db::FieldType tipo);
+
+// What the range dialog hands back; an empty text is a bound not given.
+struct ValoriRange {
+    QString dataDa;    // EditData1
+    QString dataA;     // EditData2
+    QString valoreDa;  // Edit1
+    QString valoreA;   // Edit2
+};
+
+// F6: the condition for the range on field nome of type tipo.
+// - Dates given: (N>='da')AND(N<='a'), or the one bound given; on a field
+//   that is not a date, time or date-time the condition becomes empty.
+// - Values given (they win over dates): the same forms, unquoted on a
+//   numeric field, quoted on any other.
+// No bound given at all: nothing to write (the row keeps its condition).
+std::optional<QString> condizioneRange(const QString& nome, db::FieldType tipo, const ValoriRange& valori);
+
+// F10: (N=v) on a numeric field, (N='v') on any other.
+QString condizioneValore(const QString& nome, db::FieldType tipo, const QString& valore);
+
+// F7: the condition the generator recognises as a computed answer column:
+// (CALC (formula)) or, with an answer name, (CALC (formula) AS name).
+QString condizioneFormula(const QString& formula, const QString& nomeRisposta);
+
+// F4 looks only at the first character: an empty condition gets "(", one
+// that opens with "(" gets ")" at the end, any other gets "(" in front.
+struct EsitoParentesi {
+    QString condizione;
+    // True when the user goes on typing inside the bracket just opened: the
+    // grid starts editing the cell.
+    bool editaCella = false;
+};
+EsitoParentesi parentesi(const QString& condizione);
+
+// F9: the condition editor's text on one line, every carriage return and
+// line feed removed (not replaced: the user broke the line only to read it).
+QString togliACapo(const QString& testo);
+
+} // namespace query

@@ -1,0 +1,72 @@
+#include "query/query_tool.h"
+
+#include "db/database.h"
+#include "db/error.h"
+#include "db/table.h"
+#include "db/transaction.h"
+#include "os/ini_file.h"
+#include "query/iblquery_form.h"
+
+namespace query {
+
+namespace {
+
+const QString kDirectoryPredefinita = QStringLiteral("C:\\WINDOWS");
+
+} // namespace
+
+void MostraQueryTabella(const grid::AperturaQuery& apertura)
+{
+    if (!apertura.tabella || !apertura.database)
+        throw db::Error(QStringLiteral("Nessuna tabella su cui aprire la query"));
+
+    // Declared in this order so that they go in the reverse one: the
+    // window, the table, the transaction, the connection.
+    db::Database database;
+    database.setDatabaseName(apertura.database->databaseName());
+    database.params() = apertura.database->params();
+    database.setLoginPrompt(false);
+    db::Transaction transaction;
+    if (db::Transaction* usata = apertura.tabella->transaction())
+        transaction.params() = usata->params();
+    transaction.setDatabase(&database);
+    database.setDefaultTransaction(&transaction);
+    database.open();
+    transaction.startTransaction();
+
+    db::Table tabella;
+    tabella.setDatabase(&database);
+    tabella.setTransaction(&transaction);
+    tabella.setTableName(apertura.tabella->tableName());
+    tabella.open();
+
+    QString directoryLavoro = apertura.directoryLavoro;
+    QString directoryBin = apertura.directoryBin;
+    if (directoryLavoro.isEmpty() || directoryBin.isEmpty()) {
+        const os::IniFile ini(apertura.fileIni);
+        if (directoryLavoro.isEmpty())
+            directoryLavoro = ini.readString(apertura.ditta, QStringLiteral("Directory di lavoro"), kDirectoryPredefinita);
+        if (directoryBin.isEmpty())
+            directoryBin = ini.readString(apertura.ditta, QStringLiteral("Directory bin"), kDirectoryPredefinita);
+    }
+
+    {
+        TIBLQueryForm form(nullptr, apertura.utente, &database, apertura.ditta, directoryLavoro, directoryBin, &tabella);
+        form.ModoRitorno = apertura.flag;
+        form.FileIni = apertura.fileIni;
+        form.ShowModal();
+    }
+
+    tabella.close();
+    // The tool only reads the archive: nothing of its transaction is kept.
+    if (transaction.inTransaction())
+        transaction.rollback();
+    database.close();
+}
+
+void InstallaQueryNelleGriglie()
+{
+    grid::ImpostaMostraQuery(&MostraQueryTabella);
+}
+
+} // namespace query

@@ -1,0 +1,366 @@
+// The query tool window on a real archive: the condition grid's keys, a
+// run to the answer and back, the record count, the record view, the SQL
+// copied to the clipboard and the window's entry from a grid.
+#include "query_fixture.h"
+
+#include "db/memory_data.h"
+#include "environment/tabx_form.h"
+#include "grid/query_hook.h"
+#include "grid/zevazaz.h"
+#include "query/edit_cond_form.h"
+#include "query/iblquery_form.h"
+#include "query/orvin1_form.h"
+#include "query/query_tool.h"
+#include "query/range_form.h"
+#include "query/record_view.h"
+#include "ui/data_source.h"
+#include "ui/db_grid.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+class QueryToolTest : public QueryTest {
+protected:
+    void SetUp() override
+    {
+        QueryTest::SetUp();
+        form = std::make_unique<query::TIBLQueryForm>(nullptr, 0, &database, QStringLiteral("DITTA"),
+                                                      QStringLiteral("C:\\LAVORO\\"), host.path(), &principale);
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        QueryTest::TearDown();
+    }
+
+    query::TTabIntTmp& definizione() { return form->TabIntTmp; }
+
+    void riga(const QString& nome)
+    {
+        ASSERT_TRUE(definizione().locate(QStringLiteral("Nome"), {nome})) << nome.toStdString();
+    }
+
+    QString condizioneDi(const QString& nome)
+    {
+        riga(nome);
+        return definizione().Condizione()->asString();
+    }
+
+    // The answer's column of a field, as shown.
+    QStringList colonnaRisposta(const QString& campo)
+    {
+        db::DataSet* risposta = form->Risposta();
+        risposta->fetchAll();
+        QStringList valori;
+        for (risposta->first(); !risposta->eof(); risposta->next())
+            valori << risposta->fieldByName(campo)->asString();
+        return valori;
+    }
+
+    std::unique_ptr<query::TIBLQueryForm> form;
+};
+
+TEST_F(QueryToolTest, OpensOnTheConditionsWithEveryFieldShown)
+{
+    EXPECT_EQ(form->formWidth(), 640);
+    EXPECT_EQ(form->formHeight(), 480);
+    EXPECT_EQ(form->caption(), QStringLiteral("Query - Ditta: DITTA"));
+    EXPECT_FALSE(form->inRisposta());
+    EXPECT_TRUE(form->ButtonEseguiInterrogazione->isEnabled());
+    EXPECT_FALSE(form->ButtonSomma->isEnabled());
+    EXPECT_EQ(form->LarghezzaDato, 100);
+    definizione().fetchAll();
+    EXPECT_EQ(definizione().recordCount(), principale.fieldCount());
+    for (definizione().first(); !definizione().eof(); definizione().next())
+        EXPECT_EQ(definizione().Mostra()->asInteger(), query::CampoMostrato);
+}
+
+TEST_F(QueryToolTest, RunShowsTheAnswerAndBackKeepsTheDefinition)
+{
+    form->SelezionaTutto(false);
+    for (const char* nome : {"ID", "DESCRIZIONE"}) {
+        riga(QLatin1String(nome));
+        form->SelezionaRigaInt();
+    }
+    riga(QStringLiteral("CONTO"));
+    ASSERT_TRUE(definizione().edit());
+    definizione().Condizione()->setAsString(QStringLiteral("(CONTO = 'CASSA')"));
+    // Left in edit state: the run posts it.
+    ASSERT_TRUE(form->EseguiInterrogazione());
+
+    EXPECT_TRUE(form->inRisposta());
+    EXPECT_FALSE(form->ButtonEseguiInterrogazione->isEnabled());
+    EXPECT_TRUE(form->ButtonRitornaQuery->isEnabled());
+    EXPECT_EQ(form->Risposta()->fieldCount(), 2);
+    QStringList descrizioni = colonnaRisposta(QStringLiteral("DESCRIZIONE"));
+    descrizioni.sort();
+    EXPECT_EQ(descrizioni, QStringList({"Affitto Rossi", "Carta rosa", "l'acqua"}));
+
+    form->RitornaQuery();
+    EXPECT_FALSE(form->inRisposta());
+    EXPECT_EQ(condizioneDi(QStringLiteral("CONTO")), QStringLiteral("(CONTO = 'CASSA')"));
+}
+
+TEST_F(QueryToolTest, ABrokenConditionGivesTheMessageAndKeepsTheConditions)
+{
+    riga(QStringLiteral("ID"));
+    ASSERT_TRUE(definizione().edit());
+    definizione().Condizione()->setAsString(QStringLiteral("(ID >>> 'x')"));
+    definizione().post();
+    script.expectMessage(QStringLiteral("Si prega di verificare la sintassi delle condizioni o dei collegamenti"));
+    EXPECT_FALSE(form->EseguiInterrogazione());
+    EXPECT_FALSE(form->inRisposta());
+    EXPECT_EQ(condizioneDi(QStringLiteral("ID")), QStringLiteral("(ID >>> 'x')"));
+}
+
+TEST_F(QueryToolTest, KeysOfTheConditionGrid)
+{
+    // F4 looks only at the first character.
+    riga(QStringLiteral("DESCRIZIONE"));
+    QStringList passi;
+    for (int i = 0; i < 3; ++i) {
+        form->MettiParentesi();
+        passi << definizione().Condizione()->asString();
+    }
+    EXPECT_EQ(passi, QStringList({"(", "()", "())"}));
+
+    // F5 appends the row's own name.
+    definizione().cancel();
+    riga(QStringLiteral("CONTO"));
+    form->InserisciNomeCampo();
+    EXPECT_EQ(definizione().Nome()->asString(), QStringLiteral("CONTO"));
+    EXPECT_EQ(definizione().Condizione()->asString(), QStringLiteral("CONTO"));
+    definizione().cancel();
+
+    // F3 toggles shown and hidden, and does nothing while the query is locked.
+    riga(QStringLiteral("DATA"));
+    form->SelezionaRigaInt();
+    EXPECT_EQ(definizione().Mostra()->asInteger(), query::CampoNascosto);
+    form->Bloccata = true;
+    form->SelezionaRigaInt();
+    EXPECT_EQ(definizione().Mostra()->asInteger(), query::CampoNascosto);
+    script.expectMessage(QStringLiteral("Attenzione: operazione non possibile, la Query è bloccata!"));
+    form->SelezionaTutto(true);
+    EXPECT_EQ(definizione().Mostra()->asInteger(), query::CampoNascosto);
+}
+
+// A value typed with an apostrophe is looked for, not spliced into the SQL.
+TEST_F(QueryToolTest, TypedValuesWithAnApostropheFindTheRow)
+{
+    host.archive().execute(QStringLiteral(
+        "INSERT INTO VRUNPNOTA (ID, CONTO, DATA, DESCRIZIONE, ENTRATA) VALUES (9, 'CASSA', '2024-04-01', 'O''Neil', 1)"));
+    // A new snapshot sees the row; the commit closed the main table.
+    transaction.commit();
+    principale.open();
+    form = std::make_unique<query::TIBLQueryForm>(nullptr, 0, &database, QStringLiteral("DITTA"),
+                                                  QStringLiteral("C:\\LAVORO\\"), host.path(), &principale);
+
+    riga(QStringLiteral("DESCRIZIONE"));
+    script.expectModal(QStringLiteral("TOrvIn1Form"), [](ui::Form& dialogo) {
+        auto& valore = static_cast<query::TOrvIn1Form&>(dialogo);
+        valore.Edit1->setText(QStringLiteral("O'Neil"));
+        valore.OKBtn->click();
+    });
+    form->InserisciValore();
+    EXPECT_EQ(definizione().Condizione()->asString(), QStringLiteral("(UPPER(DESCRIZIONE)=UPPER('O''Neil'))"));
+    ASSERT_TRUE(form->EseguiInterrogazione());
+    EXPECT_EQ(colonnaRisposta(QStringLiteral("ID")), QStringList({"9"})) << form->TabRispTmp.sqlText().toStdString();
+
+    form->RitornaQuery();
+    riga(QStringLiteral("DESCRIZIONE"));
+    script.expectModal(QStringLiteral("TRangeForm"), [](ui::Form& dialogo) {
+        auto& range = static_cast<query::TRangeForm&>(dialogo);
+        range.Edit1->setText(QStringLiteral("O'Neil"));
+        range.Edit2->setText(QStringLiteral("O'Neil"));
+        range.OKBtn->click();
+    });
+    form->InserisciRange();
+    ASSERT_TRUE(form->EseguiInterrogazione());
+    EXPECT_EQ(colonnaRisposta(QStringLiteral("ID")), QStringList({"9"}));
+}
+
+TEST_F(QueryToolTest, ConditionEditorPutsTheTextOnOneLine)
+{
+    riga(QStringLiteral("DESCRIZIONE"));
+    script.expectModal(QStringLiteral("TEditCondForm"), [](ui::Form& dialogo) {
+        auto& editor = static_cast<query::TEditCondForm&>(dialogo);
+        editor.Memo1->setPlainText(QStringLiteral("(DESCRIZIONE LIKE '%a%')\r\nOR\n(ID = 2)"));
+        editor.OKBtn->click();
+    });
+    form->EditorCondizione();
+    EXPECT_EQ(condizioneDi(QStringLiteral("DESCRIZIONE")), QStringLiteral("(DESCRIZIONE LIKE '%a%')OR(ID = 2)"));
+}
+
+TEST_F(QueryToolTest, RecordCountOfAMultiPageAnswer)
+{
+    host.archive().execute(QStringLiteral(
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 100; BEGIN WHILE (I < 1600) DO BEGIN "
+        "INSERT INTO VRUNPNOTA (ID, CONTO, DATA, DESCRIZIONE, ENTRATA) VALUES (:I, 'CASSA', '2024-05-01', 'riga', 1); "
+        "I = I + 1; END END"));
+    transaction.commit();
+    principale.open();
+    ASSERT_TRUE(form->EseguiInterrogazione());
+    script.expectMessage(QStringLiteral("Numero record presenti: 1.505"), ui::MessageKind::Information);
+    form->NumeroRecord();
+}
+
+TEST_F(QueryToolTest, RecordViewAndBack)
+{
+    ASSERT_TRUE(form->EseguiInterrogazione());
+    db::DataSet* risposta = form->Risposta();
+    ASSERT_TRUE(risposta->locate(QStringLiteral("ID"), {3}));
+    form->MostraUnRecord(true);
+    EXPECT_TRUE(form->VistaRecord);
+    EXPECT_EQ(form->DBGrid2->dataSet(), &form->TabRecTmp);
+    EXPECT_FALSE(form->ButtonSomma->isVisible());
+    EXPECT_TRUE(form->ButtonChiudi1->isEnabled());
+    EXPECT_EQ(form->ButtonStampa->x(), 419);
+    form->TabRecTmp.fetchAll();
+    QStringList righe;
+    for (form->TabRecTmp.first(); !form->TabRecTmp.eof(); form->TabRecTmp.next())
+        righe << form->TabRecTmp.fieldByName(QStringLiteral("NomeCampo"))->asString() + QLatin1Char('=')
+                     + form->TabRecTmp.fieldByName(QStringLiteral("Dato"))->asString();
+    EXPECT_TRUE(righe.contains(QStringLiteral("DESCRIZIONE=Bianchi"))) << righe.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(righe.contains(QStringLiteral("CONTO=BANCA")));
+
+    form->MostraUnRecord(false);
+    EXPECT_FALSE(form->VistaRecord);
+    EXPECT_EQ(form->DBGrid2->dataSet(), risposta);
+    EXPECT_FALSE(form->ButtonChiudi1->isVisible());
+    EXPECT_EQ(form->ButtonStampa->x(), 278);
+}
+
+TEST_F(QueryToolTest, AnswerKeysAndTheLayoutFlag)
+{
+    form->SelezionaTutto(false);
+    riga(QStringLiteral("ID"));
+    form->SelezionaRigaInt();
+    ASSERT_TRUE(form->EseguiInterrogazione());
+    // One visible column: F3 keeps it.
+    form->StampaAggiornata = true;
+    form->NascondiColonna();
+    EXPECT_FALSE(form->StampaAggiornata);
+    EXPECT_TRUE(form->DBGrid2->column(0)->visible());
+}
+
+TEST_F(QueryToolTest, CopiedSqlHasItsQuotesDoubled)
+{
+    riga(QStringLiteral("CONTO"));
+    ASSERT_TRUE(definizione().edit());
+    definizione().Condizione()->setAsString(QStringLiteral("(CONTO = 'CASSA')"));
+    definizione().post();
+    script.expectModal(QStringLiteral("TIBFQuerForm"), [](ui::Form& generatore) {
+        generatore.findChild<QPushButton*>(QStringLiteral("ButtonOk"))->click();
+    });
+    script.expectMessage(QStringLiteral("Script SQL copiato!"), ui::MessageKind::Information);
+    form->CopiaSqlNelClipboard();
+    const QString copiato = QApplication::clipboard()->text();
+    EXPECT_TRUE(copiato.contains(QStringLiteral("''CASSA''"))) << copiato.toStdString();
+    EXPECT_FALSE(form->inRisposta()) << "copying runs nothing";
+}
+
+// With a user number the window keeps a private environment with the
+// user's archive and temporary folder as settings.
+TEST_F(QueryTest, PrivateEnvironmentOfAUser)
+{
+    host.addUser(4, QStringLiteral("Lia"), QString(), QStringLiteral("DITTA"));
+    host.setParameter(4, QStringLiteral("DITTA"), QStringLiteral("Archivio"), QStringLiteral("C:\\DATI\\ARCHIVIO.FDB"));
+    host.setParameter(4, QStringLiteral("DITTA"), QStringLiteral("Directory tabelle temporanee"),
+                      QStringLiteral("C:\\TEMP\\"));
+    query::TIBLQueryForm form(nullptr, 4, &database, QStringLiteral("DITTA"), QStringLiteral("C:\\LAVORO\\"),
+                              host.path(), &principale);
+    environment::TTabXForm* ambiente = form.AmbientePrivato();
+    ASSERT_NE(ambiente, nullptr);
+    EXPECT_EQ(ambiente->GetNumUser(), 4);
+    QStringList trk;
+    db::MemoryData& impostazioni = ambiente->MemTabX;
+    for (impostazioni.first(); !impostazioni.eof(); impostazioni.next()) {
+        if (impostazioni.fieldByName(QStringLiteral("Tipo"))->asString() != QLatin1String("TRK"))
+            continue;
+        trk << impostazioni.fieldByName(QStringLiteral("Nome"))->asString() + QLatin1Char('=')
+                   + impostazioni.fieldByName(QStringLiteral("Testo"))->asString() + QLatin1Char('/')
+                   + impostazioni.fieldByName(QStringLiteral("Utente"))->asString();
+    }
+    EXPECT_EQ(trk, QStringList({"Archivio=C:\\DATI\\ARCHIVIO.FDB/4", "TempDir=C:\\TEMP\\/4"}));
+    EXPECT_EQ(form.CaricaParametro(QStringLiteral("Archivio")), QStringLiteral("C:\\DATI\\ARCHIVIO.FDB"));
+
+    query::TIBLQueryForm senzaUtente(nullptr, 0, &database, QStringLiteral("DITTA"), QStringLiteral("C:\\LAVORO\\"),
+                                     host.path(), &principale);
+    EXPECT_EQ(senzaUtente.AmbientePrivato(), nullptr);
+    host.writeFile(QStringLiteral("drive_c/windows/trevkan.ini"), "[DITTA]\r\nFormato=xls\r\n");
+    EXPECT_EQ(senzaUtente.CaricaParametro(QStringLiteral("Formato")), QStringLiteral("xls"));
+}
+
+// Memo pieces of the record view: line ends, words that do not fit, and
+// words longer than the width.
+TEST(RecordViewPieces, TextIsCutAtLineEndsAndWords)
+{
+    struct Caso {
+        const char* testo;
+        int larghezza;
+        QStringList pezzi;
+    };
+    const Caso casi[] = {
+        {"", 10, {""}},
+        {"uno due tre", 7, {"uno due", "tre"}},
+        {"uno\r\ndue\ntre", 10, {"uno", "due", "tre"}},
+        {"abcdefghijkl", 5, {"abcde", "fghij", "kl"}},
+        {"ab cdefghijkl", 5, {"ab", "cdefg", "hijkl"}},
+    };
+    for (const Caso& c : casi)
+        EXPECT_EQ(query::PezziTesto(QString::fromUtf8(c.testo), c.larghezza), c.pezzi) << c.testo;
+
+    // A 250-character memo of words takes at least three rows of 100.
+    QString memo;
+    while (memo.size() < 250)
+        memo += QStringLiteral("parola ");
+    memo.truncate(250);
+    EXPECT_GE(query::PezziTesto(memo, 100).size(), 3);
+    for (const QString& pezzo : query::PezziTesto(memo, 100))
+        EXPECT_LE(pezzo.size(), 100);
+}
+
+// The grid's "Query" item hands the grid's table to the installed entry,
+// which opens the window on a connection of its own.
+TEST_F(QueryTest, GridQueryItemOpensTheToolOnItsTable)
+{
+    query::InstallaQueryNelleGriglie();
+    db::Query journal;
+    journal.setDatabase(&database);
+    journal.setTransaction(&transaction);
+    journal.sql() = {QStringLiteral("SELECT * FROM VRUNPNOTA")};
+    ui::DataSource source(&journal);
+    grid::TZEVAzaz griglia;
+    griglia.setDataSource(&source);
+    griglia.setSorgenteDati(&journal);
+    griglia.TabellaPrincipale = QStringLiteral("VRUNPNOTA");
+    griglia.Ditta = QStringLiteral("DITTA");
+    griglia.DirectoryLavoro = QStringLiteral("C:\\LAVORO\\");
+    griglia.DirectoryBin = host.path();
+    journal.open();
+
+    bool aperta = false;
+    script.expectModal(QStringLiteral("TIBLQueryForm"), [&](ui::Form& finestra) {
+        auto& tool = static_cast<query::TIBLQueryForm&>(finestra);
+        aperta = true;
+        EXPECT_EQ(tool.caption(), QStringLiteral("Query - Ditta: DITTA"));
+        ASSERT_TRUE(tool.EseguiInterrogazione());
+        EXPECT_EQ(tool.Risposta()->fieldByName(QStringLiteral("ID")) != nullptr, true);
+        tool.Risposta()->fetchAll();
+        EXPECT_EQ(tool.Risposta()->recordCount(), 5);
+        tool.Chiudi();
+    });
+    griglia.itemQuery()->trigger();
+    EXPECT_TRUE(aperta);
+    EXPECT_TRUE(journal.active()) << "the grid's own data is left alone";
+    grid::ImpostaMostraQuery(nullptr);
+}
+
+} // namespace
