@@ -42,13 +42,17 @@ void MostraQueryTabella(const grid::AperturaQuery& apertura)
 
     QString directoryLavoro = apertura.directoryLavoro;
     QString directoryBin = apertura.directoryBin;
-    if (directoryLavoro.isEmpty() || directoryBin.isEmpty()) {
-        const os::IniFile ini(apertura.fileIni);
-        if (directoryLavoro.isEmpty())
-            directoryLavoro = ini.readString(apertura.ditta, QStringLiteral("Directory di lavoro"), kDirectoryPredefinita);
-        if (directoryBin.isEmpty())
-            directoryBin = ini.readString(apertura.ditta, QStringLiteral("Directory bin"), kDirectoryPredefinita);
-    }
+    // Without an INI file (no grid of the module names one) the defaults
+    // stand, as for a file that lacks the keys.
+    const auto leggi = [&](const QString& chiave) {
+        return apertura.fileIni.isEmpty()
+                   ? kDirectoryPredefinita
+                   : os::IniFile(apertura.fileIni).readString(apertura.ditta, chiave, kDirectoryPredefinita);
+    };
+    if (directoryLavoro.isEmpty())
+        directoryLavoro = leggi(QStringLiteral("Directory di lavoro"));
+    if (directoryBin.isEmpty())
+        directoryBin = leggi(QStringLiteral("Directory bin"));
 
     {
         TIBLQueryForm form(nullptr, apertura.utente, &database, apertura.ditta, directoryLavoro, directoryBin, &tabella);

@@ -333,7 +333,12 @@ void DBGrid::followDataSet(int row)
             selectionModel()->clear();
         return;
     }
-    const QModelIndex target = model_->index(row, std::clamp(selectedIndex_, 0, columnCount() - 1));
+    // The current cell is never in a hidden column: the keys that move
+    // between rows would not move from there.
+    int column = std::clamp(selectedIndex_, 0, columnCount() - 1);
+    for (int c = 0; isColumnHidden(column) && c < columnCount(); ++c)
+        column = c;
+    const QModelIndex target = model_->index(row, column);
     if (target != currentIndex())
         setCurrentIndex(target);
 }

@@ -4,10 +4,12 @@
 set -euo pipefail
 build_dir=$1
 script=$2
+# The picture the script saves on its way: its presence shows the run got there.
+picture=${3:-journal.png}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cmake --install "$build_dir" --prefix "$work/host" >/dev/null
 "$work/host/vrunda-host" init --demo >/dev/null
 cd "$work"
 QT_QPA_PLATFORM=offscreen "$work/host/vrunda-host" cassa --script "$script"
-test -s "$work/journal.png"
+test -s "$work/$picture"
