@@ -1,6 +1,7 @@
 #include "query/formule_form.h"
 
 #include "query/condition_builders.h"
+#include "query/condition_write.h"
 #include "query/query_tables.h"
 #include "ui/guard.h"
 #include "ui/message_box.h"
@@ -204,11 +205,8 @@ bool InserisciFormule(QWidget* owner, TTabIntTmp& tabella)
         return false;
     if (tabella.state() == db::DataSet::State::Edit || tabella.state() == db::DataSet::State::Insert)
         tabella.post();
-    if (!tabella.edit())
-        return false;
-    tabella.Condizione()->setAsString(
-        condizioneFormula(dialogo.EditFormula->text(), dialogo.EditNomeCampoRisposta->text()));
-    return true;
+    return ScriviCondizione(tabella,
+                            condizioneFormula(dialogo.EditFormula->text(), dialogo.EditNomeCampoRisposta->text()));
 }
 
 } // namespace query

@@ -8,6 +8,7 @@
 #include "environment/tabx_form.h"
 #include "os/ini_file.h"
 #include "query/condition_builders.h"
+#include "query/condition_write.h"
 #include "query/edit_cond_form.h"
 #include "query/formule_form.h"
 #include "query/ibfquer_form.h"
@@ -431,8 +432,8 @@ void TIBLQueryForm::InserisciRange()
     const std::optional<QString> condizione =
         condizioneRange(nome, tipo, {dialogo.EditData1->text(), dialogo.EditData2->text(), dialogo.Edit1->text(),
                                      dialogo.Edit2->text()});
-    if (condizione && TabIntTmp.edit())
-        TabIntTmp.Condizione()->setAsString(*condizione);
+    if (condizione)
+        ScriviCondizione(TabIntTmp, *condizione);
 }
 
 void TIBLQueryForm::InserisciValore()
@@ -459,8 +460,7 @@ void TIBLQueryForm::InserisciValore()
             return;
         valore = dialogo.Edit1->text();
     }
-    if (TabIntTmp.edit())
-        TabIntTmp.Condizione()->setAsString(condizioneValore(nome, tipo, valore));
+    ScriviCondizione(TabIntTmp, condizioneValore(nome, tipo, valore));
 }
 
 void TIBLQueryForm::EditorCondizione()
@@ -475,10 +475,8 @@ void TIBLQueryForm::EditorCondizione()
     if (dialogo.Scelta != 1)
         return;
     // A structure row refuses the edit on its own, without a word.
-    if (!TabIntTmp.edit())
-        return;
-    TabIntTmp.Condizione()->setAsString(togliACapo(dialogo.Memo1->toPlainText()));
-    TabIntTmp.post();
+    if (ScriviCondizione(TabIntTmp, togliACapo(dialogo.Memo1->toPlainText())))
+        TabIntTmp.post();
 }
 
 // --- run and modes -------------------------------------------------------------------------
@@ -511,6 +509,21 @@ void TIBLQueryForm::mostraRisposta(db::DataSet* dati)
     DataSource2.setDataSet(dati);
 }
 
+void TIBLQueryForm::titoliRisposta()
+{
+    // A title no wider than its column: the field name cut to the display
+    // width when that is shorter.
+    db::DataSet* risposta = DBGrid2->dataSet();
+    if (!risposta || !risposta->active())
+        return;
+    for (int i = 0; i < DBGrid2->columnCount() && i < risposta->fieldCount(); ++i) {
+        const db::Field* campo = risposta->field(i);
+        const int larghezza = campo->displayWidth();
+        if (larghezza > 0 && larghezza < campo->fieldName().size())
+            DBGrid2->column(i)->setTitle(campo->fieldName().left(larghezza));
+    }
+}
+
 void TIBLQueryForm::mostraSuggerimentiRisposta(bool mostra)
 {
     for (QLabel* etichetta : suggerimenti_)
@@ -540,6 +553,7 @@ void TIBLQueryForm::SettaFormRisposta()
     DBGrid2->setFont(fontRisposta());
     DBGrid2->horizontalHeader()->setFont(fontRisposta());
     mostraRisposta(Risposta());
+    titoliRisposta();
     DBGrid2->show();
     SettaggioControlli();
     larghezzaDato();
@@ -617,6 +631,7 @@ void TIBLQueryForm::AspettoBase()
         return;
     risposta->close();
     risposta->open();
+    titoliRisposta();
 }
 
 void TIBLQueryForm::RaggruppaCifre()

@@ -144,6 +144,7 @@ private:
     void larghezzaDato();
     void mostraRisposta(db::DataSet* dati);
     void mostraSuggerimentiRisposta(bool mostra);
+    void titoliRisposta();
     void spostaPulsantiVista(bool vista);
     QFont fontRisposta() const;
     QString nomeTabellaPrincipale() const;

@@ -31,14 +31,24 @@ void MostraQueryTabella(const grid::AperturaQuery& apertura)
         transaction.params() = usata->params();
     transaction.setDatabase(&database);
     database.setDefaultTransaction(&transaction);
-    database.open();
-    transaction.startTransaction();
+    try {
+        database.open();
+        transaction.startTransaction();
+    } catch (const db::Error& errore) {
+        throw db::Error(QStringLiteral("Impossibile collegarsi all'archivio per la query: ") + errore.message());
+    }
 
     db::Table tabella;
     tabella.setDatabase(&database);
     tabella.setTransaction(&transaction);
     tabella.setTableName(apertura.tabella->tableName());
-    tabella.open();
+    try {
+        tabella.open();
+    } catch (const db::Error& errore) {
+        // A table the user may not read, or one dropped meanwhile.
+        throw db::Error(QStringLiteral("Impossibile aprire la tabella %1 per la query: %2")
+                            .arg(apertura.tabella->tableName(), errore.message()));
+    }
 
     QString directoryLavoro = apertura.directoryLavoro;
     QString directoryBin = apertura.directoryBin;

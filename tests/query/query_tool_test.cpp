@@ -3,6 +3,7 @@
 // copied to the clipboard and the window's entry from a grid.
 #include "query_fixture.h"
 
+#include "db/error.h"
 #include "db/memory_data.h"
 #include "environment/tabx_form.h"
 #include "grid/query_hook.h"
@@ -361,6 +362,114 @@ TEST_F(QueryTest, GridQueryItemOpensTheToolOnItsTable)
     EXPECT_TRUE(aperta);
     EXPECT_TRUE(journal.active()) << "the grid's own data is left alone";
     grid::ImpostaMostraQuery(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Input that cannot make an answer ends in a message; the window stays on
+// its conditions and the archive is unchanged.
+TEST_F(QueryToolTest, BadInputEndsInAMessage)
+{
+    const QString sintassi = QStringLiteral("Si prega di verificare la sintassi delle condizioni o dei collegamenti");
+    // An impossible date.
+    riga(QStringLiteral("DATA"));
+    ASSERT_TRUE(definizione().edit());
+    definizione().Condizione()->setAsString(QStringLiteral("(DATA = '31/02/2024')"));
+    definizione().post();
+    script.expectMessage(sintassi);
+    EXPECT_FALSE(form->EseguiInterrogazione());
+    EXPECT_FALSE(form->inRisposta());
+
+    // A value far longer than a condition holds.
+    riga(QStringLiteral("DATA"));
+    ASSERT_TRUE(definizione().edit());
+    definizione().Condizione()->clear();
+    definizione().post();
+    riga(QStringLiteral("DESCRIZIONE"));
+    script.expectModal(QStringLiteral("TOrvIn1Form"), [](ui::Form& dialogo) {
+        auto& valore = static_cast<query::TOrvIn1Form&>(dialogo);
+        valore.Edit1->setText(QString(10000, QLatin1Char('x')));
+        valore.OKBtn->click();
+    });
+    script.expectMessageContaining(QStringLiteral("La condizione è troppo lunga"), ui::MessageKind::Warning);
+    form->InserisciValore();
+    EXPECT_EQ(definizione().Condizione()->asString(), QString()) << "refused, not cut";
+
+    // No field shown.
+    form->SelezionaTutto(false);
+    script.expectMessage(sintassi);
+    EXPECT_FALSE(form->EseguiInterrogazione());
+    EXPECT_FALSE(form->inRisposta());
+}
+
+// A user without the right to read the table is told so in Italian before
+// any window opens.
+TEST_F(QueryTest, ATableTheUserMayNotReadIsRefusedWithAMessage)
+{
+    db::Database estraneo;
+    estraneo.setDatabaseName(database.databaseName());
+    estraneo.params() = {QStringLiteral("user_name=ESTRANEO"), QStringLiteral("password=x")};
+    db::Transaction transazione(&estraneo);
+    estraneo.setDefaultTransaction(&transazione);
+    db::Table tabella;
+    tabella.setDatabase(&estraneo);
+    tabella.setTableName(QStringLiteral("VRUNPNOTA"));
+
+    grid::AperturaQuery apertura;
+    apertura.tabella = &tabella;
+    apertura.database = &estraneo;
+    apertura.ditta = QStringLiteral("DITTA");
+    try {
+        query::MostraQueryTabella(apertura);
+        ADD_FAILURE() << "the tool opened on a table the user may not read";
+    } catch (const db::Error& errore) {
+        EXPECT_TRUE(errore.message().startsWith(QStringLiteral("Impossibile aprire la tabella VRUNPNOTA per la query: ")))
+            << errore.message().toStdString();
+    }
+}
+
+// The printed lines of a record: the memo cut at its display width, or at
+// its label when that is longer, or at the record view's width for the
+// value column.
+TEST(RecordViewPieces, LinesOfAMemoRecord)
+{
+    db::MemoryData dati;
+    dati.fieldDefs() = {{QStringLiteral("N"), db::FieldType::Integer, 0}, {QStringLiteral("NOTE"), db::FieldType::Memo, 0},
+                        {QStringLiteral("ALTRO"), db::FieldType::Memo, 0}};
+    dati.open();
+    dati.append();
+    dati.field(0)->setAsInteger(1);
+    dati.field(1)->setAsString(QStringLiteral("uno due tre quattro"));
+    dati.field(2)->setAsString(QStringLiteral("a\r\n\r\nb"));
+    dati.post();
+    dati.field(1)->setDisplayWidth(8);
+    dati.field(2)->setDisplayWidth(40);
+    // NOTE in pieces of 8: "uno due", "tre", "quattro"; ALTRO has two
+    // non-empty lines around an empty one.
+    EXPECT_EQ(query::DeterminaNumeroMassimoRighe(dati, false, 0), 3);
+    // In the record view the field at index 1 takes the view's width.
+    EXPECT_EQ(query::DeterminaNumeroMassimoRighe(dati, true, 100), 2);
+    dati.field(1)->setDisplayLabel(QStringLiteral("UNA ETICHETTA LUNGA"));
+    EXPECT_EQ(query::DeterminaNumeroMassimoRighe(dati, false, 0), 2) << "the label widens the column";
+
+    db::MemoryData senzaMemo;
+    senzaMemo.fieldDefs() = {{QStringLiteral("N"), db::FieldType::Integer, 0}};
+    senzaMemo.open();
+    EXPECT_EQ(query::DeterminaNumeroMassimoRighe(senzaMemo, false, 0), 0);
+}
+
+// Opened to show an answer at once: the first activation runs the query.
+TEST_F(QueryToolTest, ReturnModeRunsTheQueryOnActivation)
+{
+    form->ModoRitorno = 1;
+    form->show();
+    form->activateWindow();
+    QApplication::processEvents();
+    EXPECT_TRUE(form->inRisposta());
+    EXPECT_EQ(form->ModoRitorno, 0);
+    form->hide();
 }
 
 } // namespace
