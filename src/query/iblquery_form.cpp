@@ -485,6 +485,8 @@ bool TIBLQueryForm::EseguiInterrogazione()
 {
     postaModifiche();
     Generatore->ModoClipboard = false;
+    // A new answer starts from the base look, whatever the last one showed.
+    aspettoBaseCampi(TabRispTmp);
     if (!Generatore->EseguiInterrogazione(TabIntTmp, nomeTabellaPrincipale(),
                                           TabRispTmp, Affiancata))
         return false;
@@ -630,8 +632,23 @@ void TIBLQueryForm::AspettoBase()
     if (VistaRecord || !risposta->active())
         return;
     risposta->close();
+    aspettoBaseCampi(*risposta);
     risposta->open();
     titoliRisposta();
+}
+
+void TIBLQueryForm::aspettoBaseCampi(db::DataSet& risposta)
+{
+    // Reopening on the same columns keeps the fields and what was done to
+    // them: the base look is every field visible, in its stored order, with
+    // its own label and width.
+    for (int numero = 0; numero < risposta.fieldCount(); ++numero) {
+        db::Field* campo = risposta.fieldByNumber(numero);
+        campo->setVisible(true);
+        campo->setDisplayLabel(QString());
+        campo->setDisplayWidth(-1);
+        risposta.moveField(campo, numero);
+    }
 }
 
 void TIBLQueryForm::RaggruppaCifre()

@@ -145,6 +145,7 @@ private:
     void mostraRisposta(db::DataSet* dati);
     void mostraSuggerimentiRisposta(bool mostra);
     void titoliRisposta();
+    void aspettoBaseCampi(db::DataSet& risposta);
     void spostaPulsantiVista(bool vista);
     QFont fontRisposta() const;
     QString nomeTabellaPrincipale() const;

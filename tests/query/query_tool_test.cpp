@@ -249,6 +249,31 @@ TEST_F(QueryToolTest, AnswerKeysAndTheLayoutFlag)
     form->NascondiColonna();
     EXPECT_FALSE(form->StampaAggiornata);
     EXPECT_TRUE(form->DBGrid2->column(0)->visible());
+
+    // Two columns: F3 hides the selected one, F4 brings the base look back.
+    form->RitornaQuery();
+    riga(QStringLiteral("ENTRATA"));
+    form->SelezionaRigaInt();
+    ASSERT_TRUE(form->EseguiInterrogazione());
+    form->DBGrid2->setSelectedIndex(1);
+    db::Field* entrata = form->DBGrid2->selectedField();
+    ASSERT_EQ(entrata->fieldName(), QStringLiteral("ENTRATA"));
+    form->NascondiColonna();
+    EXPECT_FALSE(form->DBGrid2->column(1)->visible());
+    form->AspettoBase();
+    EXPECT_TRUE(form->DBGrid2->column(1)->visible());
+
+    // F5 cycles the grouping of the selected field: 0, 1, 2 and back to 0.
+    form->DBGrid2->setSelectedIndex(1);
+    const int numero = form->DBGrid2->selectedField()->fieldNo();
+    QList<int> raggruppamenti;
+    for (int i = 0; i < 3; ++i) {
+        form->StampaAggiornata = true;
+        form->RaggruppaCifre();
+        EXPECT_FALSE(form->StampaAggiornata);
+        raggruppamenti << form->Generatore->Codici.Raggruppamento(numero);
+    }
+    EXPECT_EQ(raggruppamenti, QList<int>({1, 2, 0}));
 }
 
 TEST_F(QueryToolTest, CopiedSqlHasItsQuotesDoubled)
