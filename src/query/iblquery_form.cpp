@@ -18,6 +18,7 @@
 #include "query/range_form.h"
 #include "query/record_view.h"
 #include "ui/db_grid.h"
+#include "ui/font_dialog.h"
 #include "ui/guard.h"
 #include "ui/message_box.h"
 
@@ -281,6 +282,7 @@ void TIBLQueryForm::collega()
     ui::connect(ButtonChiudi1, &QPushButton::clicked, this, &TIBLQueryForm::Chiudi);
     ui::connect(ButtonRitornaQuery, &QPushButton::clicked, this, &TIBLQueryForm::RitornaQuery);
     ui::connect(ButtonNumeroRecord, &QPushButton::clicked, this, &TIBLQueryForm::NumeroRecord);
+    ui::connect(ButtonFont, &QPushButton::clicked, this, &TIBLQueryForm::ScegliFont);
     ui::connect(ButtonCappotta, &QPushButton::clicked, this, [this] { MostraUnRecord(!VistaRecord); });
     ui::connect(DBGrid1, &ui::DBGrid::cellDoubleClicked, this, [this] { SelezionaRigaInt(); });
     ui::connect(DBGrid2, &ui::DBGrid::columnsChanged, this, [this] { StampaAggiornata = false; });
@@ -702,6 +704,17 @@ void TIBLQueryForm::MostraUnRecord(bool mostra)
     ButtonChiudi1->setEnabled(mostra);
     spostaPulsantiVista(mostra);
     larghezzaDato();
+}
+
+void TIBLQueryForm::ScegliFont()
+{
+    bool scelto = false;
+    const QFont carattere = ui::chooseFont(this, DBGrid2->font(), &scelto);
+    if (!scelto)
+        return;
+    StampaAggiornata = false;
+    DBGrid2->setFont(carattere);
+    DBGrid2->horizontalHeader()->setFont(carattere);
 }
 
 void TIBLQueryForm::NumeroRecord()

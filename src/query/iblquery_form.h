@@ -53,6 +53,8 @@ public:
     int LarghezzaDato = 100;
     // Run at once and show the answer when the window activates.
     int ModoRitorno = 0;
+    // The font printing starts from; the window owns it.
+    QFont CarattereStampa;
 
     // The tool's own writes of definition rows, which the definition table
     // otherwise refuses.
@@ -123,6 +125,8 @@ public:
     void RaggruppaCifre();
     void MostraUnRecord(bool mostra);
     void NumeroRecord();
+    // The font button: the answer grid's cells and titles in the chosen font.
+    void ScegliFont();
     void CopiaSqlNelClipboard();
     void Chiudi();
 

@@ -16,10 +16,12 @@
 #include "query/record_view.h"
 #include "ui/data_source.h"
 #include "ui/db_grid.h"
+#include "ui/font_dialog.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -495,6 +497,59 @@ TEST_F(QueryToolTest, ReturnModeRunsTheQueryOnActivation)
     EXPECT_TRUE(form->inRisposta());
     EXPECT_EQ(form->ModoRitorno, 0);
     form->hide();
+}
+
+// The font button sets the answer grid's font and its titles'; a cancelled
+// choice changes nothing.
+TEST_F(QueryToolTest, FontButtonSetsTheAnswerFont)
+{
+    ASSERT_TRUE(form->EseguiInterrogazione());
+    QFont scelto(QStringLiteral("DejaVu Sans Mono"));
+    scelto.setPointSize(14);
+    {
+        ui::testing::FontDialogAnswer risposta([](const QFont&) { return std::nullopt; });
+        form->StampaAggiornata = true;
+        const QFont prima = form->DBGrid2->font();
+        form->ButtonFont->click();
+        EXPECT_EQ(risposta.calls(), 1);
+        EXPECT_TRUE(form->StampaAggiornata);
+        EXPECT_EQ(form->DBGrid2->font(), prima);
+    }
+    ui::testing::FontDialogAnswer risposta([&](const QFont&) { return std::optional<QFont>(scelto); });
+    form->ButtonFont->click();
+    EXPECT_FALSE(form->StampaAggiornata);
+    EXPECT_EQ(form->DBGrid2->font().pointSize(), 14);
+    EXPECT_EQ(form->DBGrid2->horizontalHeader()->font().pointSize(), 14);
+}
+
+// A memo of 250 characters takes several rows of the record view, each
+// with the field's name, none longer than 100.
+TEST(RecordViewPieces, MemoInTheRecordView)
+{
+    db::MemoryData dati;
+    dati.fieldDefs() = {{QStringLiteral("ID"), db::FieldType::Integer, 0}, {QStringLiteral("NOTE"), db::FieldType::Memo, 0}};
+    dati.open();
+    QString memo;
+    while (memo.size() < 250)
+        memo += QStringLiteral("testo lungo ");
+    memo.truncate(250);
+    dati.append();
+    dati.field(0)->setAsInteger(7);
+    dati.field(1)->setAsString(memo);
+    dati.post();
+    query::CodiciColonna codici;
+    int larghezza = 0;
+    const QList<query::RigaRecord> righe = query::RigheVistaRecord(dati, codici, larghezza);
+    int note = 0;
+    for (const query::RigaRecord& riga : righe) {
+        EXPECT_LE(riga.dato.size(), 100);
+        note += riga.nomeCampo == QLatin1String("NOTE") ? 1 : 0;
+    }
+    EXPECT_GE(note, 3);
+    EXPECT_EQ(righe.first().nomeCampo, QStringLiteral("ID"));
+    EXPECT_EQ(righe.first().dato, QStringLiteral("7"));
+    // The longest of the texts that end a field: "7" and the memo's last piece.
+    EXPECT_EQ(larghezza, std::max<int>(1, static_cast<int>(righe.last().dato.size())));
 }
 
 } // namespace
