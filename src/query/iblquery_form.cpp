@@ -12,6 +12,7 @@
 #include "query/edit_cond_form.h"
 #include "query/formule_form.h"
 #include "query/ibfquer_form.h"
+#include "query/join_dialogs.h"
 #include "query/orvdata_form.h"
 #include "query/query_grid_painting.h"
 #include "query/orvin1_form.h"
@@ -278,6 +279,15 @@ void TIBLQueryForm::collega()
     ui::connect(ButtonEseguiInterrogazione, &QPushButton::clicked, this, [this] { EseguiInterrogazione(); });
     ui::connect(ButtonSelezionaTutto, &QPushButton::clicked, this, [this] { SelezionaTutto(true); });
     ui::connect(ButtonDeselezionaTutto, &QPushButton::clicked, this, [this] { SelezionaTutto(false); });
+    ui::connect(ButtonAggiungiT, &QPushButton::clicked, this, [this] {
+        DBGrid1->commitEditor();
+        if (tabellaPrincipale_ && database_)
+            AggiungiTabella(this, TabIntTmp, *database_, *tabellaPrincipale_, Ditta, Bloccata);
+    });
+    ui::connect(ButtonEliminaT, &QPushButton::clicked, this, [this] {
+        DBGrid1->commitEditor();
+        EliminaTabella(this, TabIntTmp, Bloccata);
+    });
     ui::connect(ButtonChiudi, &QPushButton::clicked, this, &TIBLQueryForm::Chiudi);
     ui::connect(ButtonChiudi1, &QPushButton::clicked, this, &TIBLQueryForm::Chiudi);
     ui::connect(ButtonRitornaQuery, &QPushButton::clicked, this, &TIBLQueryForm::RitornaQuery);
