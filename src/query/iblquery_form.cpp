@@ -11,10 +11,14 @@
 #include "query/condition_write.h"
 #include "query/edit_cond_form.h"
 #include "query/formule_form.h"
+#include "query/calc_somma_form.h"
+#include "query/elab_avan_form.h"
 #include "query/ibfquer_form.h"
 #include "query/join_dialogs.h"
+#include "query/ordetot_form.h"
 #include "query/orvdata_form.h"
 #include "query/query_grid_painting.h"
+#include "query/somma_form.h"
 #include "query/orvin1_form.h"
 #include "query/range_form.h"
 #include "query/record_view.h"
@@ -286,6 +290,11 @@ void TIBLQueryForm::collega()
         DBGrid1->commitEditor();
         EliminaTabella(this, TabIntTmp, Bloccata);
     });
+    ui::connect(ButtonElabAvanzate, &QPushButton::clicked, this, [this] {
+        DBGrid1->commitEditor();
+        if (tabellaPrincipale_ && database_)
+            ElaborazioniAvanzate(this, TabIntTmp, *database_, *tabellaPrincipale_, Ditta, Bloccata, Affiancata);
+    });
     ui::connect(ButtonChiudi, &QPushButton::clicked, this, &TIBLQueryForm::Chiudi);
     ui::connect(ButtonChiudi1, &QPushButton::clicked, this, &TIBLQueryForm::Chiudi);
     ui::connect(ButtonRitornaQuery, &QPushButton::clicked, this, &TIBLQueryForm::RitornaQuery);
@@ -303,6 +312,16 @@ void TIBLQueryForm::collega()
             EseguiInterrogazione();
     });
     ui::connect(CopiaSql, &QAction::triggered, this, &TIBLQueryForm::CopiaSqlNelClipboard);
+    ui::connect(ButtonOrdina, &QPushButton::clicked, this, [this] { OrdinaETotali(*this, nomeTabellaPrincipale()); });
+    ui::connect(ButtonSomma, &QPushButton::clicked, this, [this] {
+        CalcoloSomma(this, font(), Ditta, DirectoryBin, DirectoryLavoro, *Risposta());
+    });
+    ui::connect(InserisciSomma, &QAction::triggered, this, [this] {
+        if (inRisposta() || !database_)
+            return;
+        DBGrid1->commitEditor();
+        InserisciSommaRaggruppamento(this, font(), TabIntTmp, *database_, nomeTabellaPrincipale());
+    });
     ui::connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& punto) {
         if (!inRisposta())
             PopupMenu1->popup(mapToGlobal(punto));
