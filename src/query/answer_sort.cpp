@@ -21,21 +21,6 @@ namespace {
 
 const QString kOrderBy = QStringLiteral("ORDER BY");
 
-std::vector<RigaDefinizione> righeDefinizione(TTabIntTmp& tabella)
-{
-    tabella.fetchAll();
-    const int numero = tabella.Numero()->fieldNo();
-    const int nome = tabella.Nome()->fieldNo();
-    const int mostra = tabella.Mostra()->fieldNo();
-    const int condizione = tabella.Condizione()->fieldNo();
-    std::vector<RigaDefinizione> righe;
-    for (int r = 0; r < tabella.recordCount(); ++r) {
-        righe.push_back({tabella.valueAt(r, numero).toInt(), tabella.valueAt(r, nome).toString(),
-                         tabella.valueAt(r, mostra).toInt(), tabella.valueAt(r, condizione).toString()});
-    }
-    return righe;
-}
-
 // The key lines after a running sum's own ORDER BY: its fields stay the
 // first keys, so the sum keeps running in the order it was asked for.
 QStringList ordineCompleto(const QStringList& ordineSommaProg, const std::vector<ChiaveOrdinamento>& chiavi)
@@ -193,7 +178,7 @@ EsitoOrdinamento OrdinaRisposta(const RichiestaOrdinamento& richiesta)
     if (tabellaPassi && richiesta.definizione) {
         // The work table is filled from the answer's rows in their order, so
         // the statement is made again and the steps are run on its rows.
-        generata = GeneraSelect(righeDefinizione(*richiesta.definizione), richiesta.tabellaPrincipale,
+        generata = GeneraSelect(LeggiDefinizione(*richiesta.definizione), richiesta.tabellaPrincipale,
                                 [&](const QString& nome) { return generatore.DeterminaTipoCampo(nome); });
         nuova = generata.sql + ordineCompleto(generata.ordineSommaProg, chiavi);
         senzaOrdineSomma = generata.sql + RigheOrderBy(chiavi);

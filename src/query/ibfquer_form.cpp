@@ -22,21 +22,6 @@ namespace {
 
 const QString kMessaggioSintassi = QStringLiteral("Si prega di verificare la sintassi delle condizioni o dei collegamenti");
 
-std::vector<RigaDefinizione> leggiRighe(TTabIntTmp& tabella)
-{
-    tabella.fetchAll();
-    const int numero = tabella.Numero()->fieldNo();
-    const int nome = tabella.Nome()->fieldNo();
-    const int mostra = tabella.Mostra()->fieldNo();
-    const int condizione = tabella.Condizione()->fieldNo();
-    std::vector<RigaDefinizione> righe;
-    for (int r = 0; r < tabella.recordCount(); ++r) {
-        righe.push_back({tabella.valueAt(r, numero).toInt(), tabella.valueAt(r, nome).toString(),
-                         tabella.valueAt(r, mostra).toInt(), tabella.valueAt(r, condizione).toString()});
-    }
-    return righe;
-}
-
 // Runs the definition table's pending edit into it and keeps its place and
 // display for the time of a run.
 class PosizioneConservata {
@@ -130,7 +115,7 @@ bool TIBFQuerForm::EseguiInterrogazione(TTabIntTmp& tabella, const QString& tabe
     formuleTralasciate_ = false;
     try {
         PosizioneConservata posizione(tabella);
-        const std::vector<RigaDefinizione> righe = leggiRighe(tabella);
+        const std::vector<RigaDefinizione> righe = LeggiDefinizione(tabella);
         if (!affiancata) {
             riuscita = !righe.empty() && interroga(righe, righe.front().numero, righe.back().numero,
                                                    tabellaPrincipale, risposta, true);
@@ -187,7 +172,7 @@ bool TIBFQuerForm::EseguiInterrogazione(TTabIntTmp& tabella, const QString& tabe
 bool TIBFQuerForm::Interroga(int primo, int ultimo, TTabIntTmp& tabella, const QString& tabellaPrincipale,
                              db::Query& risposta, bool conColonneCalcolate)
 {
-    return interroga(leggiRighe(tabella), primo, ultimo, tabellaPrincipale, risposta, conColonneCalcolate);
+    return interroga(LeggiDefinizione(tabella), primo, ultimo, tabellaPrincipale, risposta, conColonneCalcolate);
 }
 
 bool TIBFQuerForm::interroga(const std::vector<RigaDefinizione>& definizione, int primo, int ultimo,
@@ -276,7 +261,7 @@ bool TIBFQuerForm::colonneCalcolate(db::Query& risposta, const SelectGenerata& g
 
 db::FieldType TIBFQuerForm::DeterminaTipoCampo(const QString& nome)
 {
-    return tabIntTmp_ ? tipoCampo(leggiRighe(*tabIntTmp_), nome) : db::FieldType::Unknown;
+    return tabIntTmp_ ? tipoCampo(LeggiDefinizione(*tabIntTmp_), nome) : db::FieldType::Unknown;
 }
 
 db::FieldType TIBFQuerForm::tipoCampo(const std::vector<RigaDefinizione>& definizione, const QString& nome)

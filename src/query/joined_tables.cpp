@@ -4,6 +4,7 @@
 #include "db/memory_data.h"
 #include "db/table_schema.h"
 #include "query/query_tables.h"
+#include "query/sql_generator.h"
 
 #include <QScopeGuard>
 
@@ -25,30 +26,6 @@ namespace {
 
 // " = " and the letter behind a table name in its header.
 constexpr int kCodaTestata = 4;
-
-// One definition row as read without moving the cursor.
-struct Riga {
-    int numero;
-    QString nome;
-    int mostra;
-    QString condizione;
-};
-
-std::vector<Riga> leggiRighe(TTabIntTmp& definizione)
-{
-    definizione.fetchAll();
-    const int numero = definizione.Numero()->fieldNo();
-    const int nome = definizione.Nome()->fieldNo();
-    const int mostra = definizione.Mostra()->fieldNo();
-    const int condizione = definizione.Condizione()->fieldNo();
-    std::vector<Riga> righe;
-    righe.reserve(static_cast<size_t>(definizione.recordCount()));
-    for (int i = 0; i < definizione.recordCount(); ++i) {
-        righe.push_back({definizione.valueAt(i, numero).toInt(), definizione.valueAt(i, nome).toString(),
-                         definizione.valueAt(i, mostra).toInt(), definizione.valueAt(i, condizione).toString()});
-    }
-    return righe;
-}
 
 bool stessaTabella(const QString& a, const QString& b)
 {
@@ -88,7 +65,7 @@ EsitoNomeTabella ControllaNomeTabella(TTabIntTmp& definizione, const QString& no
         return EsitoNomeTabella::NessunaTabella;
     if (!tabellaPrincipale.isEmpty() && stessaTabella(nome, tabellaPrincipale))
         return EsitoNomeTabella::TabellaPrincipale;
-    for (const Riga& riga : leggiRighe(definizione)) {
+    for (const RigaDefinizione& riga : LeggiDefinizione(definizione)) {
         if (riga.mostra == TestataLeft && riga.nome.size() > kCodaTestata
             && stessaTabella(TabellaDiTestata(riga.nome), nome) && riga.condizione == percorso)
             return EsitoNomeTabella::GiaPresente;
@@ -121,7 +98,7 @@ QChar LetteraDiTestata(const QString& nomeTestata)
 QStringList CampiDellaQuery(TTabIntTmp& definizione)
 {
     QStringList campi;
-    for (const Riga& riga : leggiRighe(definizione)) {
+    for (const RigaDefinizione& riga : LeggiDefinizione(definizione)) {
         if (riga.mostra == CampoNascosto || riga.mostra == CampoMostrato)
             campi << riga.nome;
     }
@@ -131,7 +108,7 @@ QStringList CampiDellaQuery(TTabIntTmp& definizione)
 QStringList TabelleCollegate(TTabIntTmp& definizione)
 {
     QStringList tabelle;
-    for (const Riga& riga : leggiRighe(definizione)) {
+    for (const RigaDefinizione& riga : LeggiDefinizione(definizione)) {
         if (riga.mostra == TestataLeft)
             tabelle << riga.nome;
     }
@@ -144,7 +121,7 @@ QChar LetteraNuovaTabella(TTabIntTmp& definizione)
     // Rows rearranged after a table was added could leave the rule on a
     // letter in use; the same alias twice would break every run.
     QString usate;
-    for (const Riga& riga : leggiRighe(definizione)) {
+    for (const RigaDefinizione& riga : LeggiDefinizione(definizione)) {
         if (TestataJoin(riga.mostra) && riga.condizione != QLatin1String("UNION"))
             usate += LetteraDiTestata(riga.nome);
     }
@@ -194,7 +171,7 @@ bool CollegataTramite(TTabIntTmp& definizione, const QString& nomeTestata)
     const QString campo = prefisso(LetteraDiTestata(nomeTestata));
     // Only links count: a condition typed on a field is the user's text,
     // and may begin with anything.
-    for (const Riga& riga : leggiRighe(definizione)) {
+    for (const RigaDefinizione& riga : LeggiDefinizione(definizione)) {
         if (riga.mostra == Collegamento && !riga.nome.startsWith(campo) && riga.condizione.startsWith(campo))
             return true;
     }

@@ -18,6 +18,12 @@ struct RigaDefinizione {
     QString condizione;
 };
 
+class TTabIntTmp;
+
+// The definition's rows in table order, read without moving its cursor.
+// The table must be open, with no pending edit.
+std::vector<RigaDefinizione> LeggiDefinizione(TTabIntTmp& definizione);
+
 // The type of a field named as in the definition (bare, or "A.F" for a
 // joined table); Unknown when it cannot be found.
 using TipoCampoFn = std::function<db::FieldType(const QString& nome)>;

@@ -105,22 +105,6 @@ void campiScelti(const std::vector<RigaDefinizione>& definizione, const Segmento
 
 } // namespace
 
-std::vector<RigaDefinizione> LeggiDefinizione(TTabIntTmp& definizione)
-{
-    definizione.fetchAll();
-    const int numero = definizione.Numero()->fieldNo();
-    const int nome = definizione.Nome()->fieldNo();
-    const int mostra = definizione.Mostra()->fieldNo();
-    const int condizione = definizione.Condizione()->fieldNo();
-    std::vector<RigaDefinizione> righe;
-    righe.reserve(static_cast<size_t>(definizione.recordCount()));
-    for (int r = 0; r < definizione.recordCount(); ++r) {
-        righe.push_back({definizione.valueAt(r, numero).toInt(), definizione.valueAt(r, nome).toString(),
-                         definizione.valueAt(r, mostra).toInt(), definizione.valueAt(r, condizione).toString()});
-    }
-    return righe;
-}
-
 void ScriviDefinizione(TTabIntTmp& definizione, const std::vector<RigaDefinizione>& righe)
 {
     TTabIntTmp::Scrittura scrittura(definizione);

@@ -53,10 +53,6 @@ struct VoceCampo {
     int tabella = 0; // its table's position in the list
 };
 
-// The definition's rows in table order, read without moving its cursor.
-// The table must be open, with no pending edit.
-std::vector<RigaDefinizione> LeggiDefinizione(TTabIntTmp& definizione);
-
 // Replaces the definition's rows with righe, row by row, as the tool's own
 // write (the table's protection is lifted for it); the cursor ends on the
 // first row.
