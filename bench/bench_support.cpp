@@ -215,6 +215,27 @@ void report(const QString& what, double ours, double engine, double isql)
                         << against(QStringLiteral("isql-fb"), ours, isql) << Qt::endl;
 }
 
+FirstScreenBaselines firstScreenBaselines(const Scratch& scratch, const QString& sql, int fetched, bool allFetched,
+                                          int times)
+{
+    const qint64 limit = allFetched ? -1 : fetched;
+    FirstScreenBaselines baselines;
+    baselines.engine = timeFetch(scratch.copy(QStringLiteral("motore.fdb")), sql, limit, times).ms;
+    baselines.isql = isqlWork(scratch.copy(QStringLiteral("isql.fdb")),
+                              QStringLiteral("SET ROWCOUNT %1;\n%2;\n").arg(std::max<qint64>(limit, 0)).arg(sql), times);
+    return baselines;
+}
+
+void reportFirstScreen(const QString& what, int rows, int fetched, const QString& sql, double ours, double painted,
+                       const FirstScreenBaselines& baselines)
+{
+    QTextStream(stdout) << "rows in the table: " << rows << ", rows fetched for the first screen: " << fetched
+                        << ", SQL: " << oneLine(sql) << Qt::endl;
+    report(what + QStringLiteral(", to the rows of the first screen"), ours, baselines.engine, baselines.isql);
+    QTextStream(stdout) << what << ", to the first painted screen: module " << QString::number(painted, 'f', 1)
+                        << " ms (painting has no baseline)" << Qt::endl;
+}
+
 void reportPeakMemory()
 {
     QTextStream(stdout) << "peak memory of the benchmark process: " << QString::number(peakMemoryMiB(), 'f', 1)

@@ -130,6 +130,22 @@ QString oneLine(QString sql);
 void report(const QString& what, double ours, double engine, double isql);
 void reportPeakMemory();
 
+// The baselines of a first screen: `sql` run by the engine's API and by
+// isql-fb in one session, each on a fresh copy, fetching as many rows as
+// the module did (every row when it reached the end), the fastest of
+// `times` runs.
+struct FirstScreenBaselines {
+    double engine = 0;
+    double isql = 0;
+};
+FirstScreenBaselines firstScreenBaselines(const Scratch& scratch, const QString& sql, int fetched, bool allFetched,
+                                          int times);
+
+// The lines of a first screen: the table and the rows fetched, the result
+// line for the rows ready, and the painted screen, which has no baseline.
+void reportFirstScreen(const QString& what, int rows, int fetched, const QString& sql, double ours, double painted,
+                       const FirstScreenBaselines& baselines);
+
 // The cash journal's grid on the archive at path, as the window sets it up:
 // a query in a transaction of its own, bound to a 900 x 600 grid with the
 // journal grid's identity. The query's SQL is empty and nothing is open.

@@ -8,8 +8,6 @@
 // archive and is attached before its clock starts; each opens three times
 // and the fastest is kept, the first run alone paying for cold caches.
 #include "bench_support.h"
-#include "engine_session.h"
-#include "isql_session.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -60,18 +58,8 @@ int main(int argc, char** argv)
         allFetched = query.allFetched();
     }
     // What the grid stopped at: its first batch, or the end of the answer.
-    const qint64 limit = allFetched ? -1 : fetched;
-
-    const double engine = bench::timeFetch(scratch.copy(QStringLiteral("motore.fdb")), sql, limit, kVolte).ms;
-    const double isql = bench::isqlWork(scratch.copy(QStringLiteral("isql.fdb")),
-                                        QStringLiteral("SET ROWCOUNT %1;\n%2;\n").arg(std::max<qint64>(limit, 0)).arg(sql),
-                                        kVolte);
-
-    QTextStream(stdout) << "rows in the table: " << rows << ", rows fetched for the first screen: " << fetched
-                        << ", SQL: " << bench::oneLine(sql) << Qt::endl;
-    bench::report(QStringLiteral("grid open to the rows of the first screen"), ours, engine, isql);
-    QTextStream(stdout) << "grid open to the first painted screen: module " << QString::number(painted, 'f', 1)
-                        << " ms (painting has no baseline)" << Qt::endl;
+    const bench::FirstScreenBaselines baselines = bench::firstScreenBaselines(scratch, sql, fetched, allFetched, kVolte);
+    bench::reportFirstScreen(QStringLiteral("grid open"), rows, fetched, sql, ours, painted, baselines);
     bench::reportPeakMemory();
     return 0;
 }

@@ -13,8 +13,6 @@
 // table and on a table a tenth of its size, after a run that pays for what
 // the first window of a process loads; a lazy answer costs the same on both.
 #include "bench_support.h"
-#include "engine_session.h"
-#include "isql_session.h"
 
 #include "db/table.h"
 #include "query/iblquery_form.h"
@@ -106,20 +104,14 @@ int main(int argc, char** argv)
     if (corsa.sql.isEmpty() || piccola.sql.isEmpty())
         return 1;
 
-    const qint64 limit = corsa.tutte ? -1 : corsa.righe;
-    const QString copiaMotore = scratch.copy(QStringLiteral("motore.fdb"));
+    // isql-fb runs in a process of its own: the growth is the engine's API.
     const double primaMotore = bench::residentMemoryMiB();
-    const double engine = bench::timeFetch(copiaMotore, corsa.sql, limit, kVolte).ms;
+    const bench::FirstScreenBaselines baselines =
+        bench::firstScreenBaselines(scratch, corsa.sql, corsa.righe, corsa.tutte, kVolte);
     const double crescitaMotore = bench::residentMemoryMiB() - primaMotore;
-    const double isql = bench::isqlWork(scratch.copy(QStringLiteral("isql.fdb")),
-                                        QStringLiteral("SET ROWCOUNT %1;\n%2;\n").arg(std::max<qint64>(limit, 0)).arg(corsa.sql),
-                                        kVolte);
 
-    QTextStream(stdout) << "rows in the table: " << rows << ", rows fetched for the first screen: " << corsa.righe
-                        << ", SQL: " << bench::oneLine(corsa.sql) << Qt::endl;
-    bench::report(QStringLiteral("query answer to the rows of its first screen"), corsa.ms, engine, isql);
-    QTextStream(stdout) << "query answer to its first painted screen: module " << QString::number(corsa.dipinta, 'f', 1)
-                        << " ms (painting has no baseline)" << Qt::endl;
+    bench::reportFirstScreen(QStringLiteral("query answer"), rows, corsa.righe, corsa.sql, corsa.ms, corsa.dipinta,
+                             baselines);
     QTextStream(stdout) << "resident growth of the window's run: " << QString::number(corsa.crescitaMiB, 'f', 1)
                         << " MiB on " << rows << " rows, " << QString::number(piccola.crescitaMiB, 'f', 1) << " MiB on "
                         << std::max(rows / 10, 1) << " rows; the engine's API alone, same fetch on " << rows

@@ -7,8 +7,6 @@
 // archive and is attached before its clock starts; each runs three times
 // and the fastest is kept. Painting has no baseline: it is shown beside.
 #include "bench_support.h"
-#include "engine_session.h"
-#include "isql_session.h"
 
 #include "db/table.h"
 #include "query/answer_sort.h"
@@ -85,17 +83,8 @@ int main(int argc, char** argv)
         form.hide();
     }
 
-    const qint64 limit = tutte ? -1 : righe;
-    const double engine = bench::timeFetch(scratch.copy(QStringLiteral("motore.fdb")), sql, limit, kVolte).ms;
-    const double isql = bench::isqlWork(scratch.copy(QStringLiteral("isql.fdb")),
-                                        QStringLiteral("SET ROWCOUNT %1;\n%2;\n").arg(std::max<qint64>(limit, 0)).arg(sql),
-                                        kVolte);
-
-    QTextStream(stdout) << "rows in the table: " << rows << ", rows fetched for the first screen: " << righe
-                        << ", SQL: " << bench::oneLine(sql) << Qt::endl;
-    bench::report(QStringLiteral("answer sorted again, to the rows of its first screen"), ours, engine, isql);
-    QTextStream(stdout) << "answer sorted again, to its first painted screen: module " << QString::number(dipinta, 'f', 1)
-                        << " ms (painting has no baseline)" << Qt::endl;
+    const bench::FirstScreenBaselines baselines = bench::firstScreenBaselines(scratch, sql, righe, tutte, kVolte);
+    bench::reportFirstScreen(QStringLiteral("answer sorted again"), rows, righe, sql, ours, dipinta, baselines);
     bench::reportPeakMemory();
     return 0;
 }
