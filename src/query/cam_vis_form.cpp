@@ -6,6 +6,7 @@
 #include "db/table.h"
 #include "query/query_tables.h"
 #include "ui/db_grid.h"
+#include "ui/db_navigator.h"
 #include "ui/guard.h"
 #include "ui/message_box.h"
 #include "ui/windows_color.h"
@@ -285,7 +286,8 @@ void TIBCamVisForm::creaControlli()
     DBGrid2->setItemDelegate(new DisegnoSelezione(*DBGrid2, coloreCampo));
     DBGrid2->setDataSource(&DataSource2);
     LabelCampi->setBuddy(DBGrid2);
-    creaNavigatore();
+    DBNavigator1 = new ui::DBNavigator(PanelCampi, &TabCVTmp2);
+    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
     ButtonRendiVisibili = pulsante(PanelCampi, "ButtonRendiVisibili", QStringLiteral("Rendi tutto vis."));
     ButtonRendiInvisibili = pulsante(PanelCampi, "ButtonRendiInvisibili", QStringLiteral("Rendi tutto invis."));
     ButtonAggiorna = pulsante(PanelCampi, "ButtonAggiorna", QStringLiteral("Aggiorna e chiudi"));
@@ -323,40 +325,6 @@ void TIBCamVisForm::creaControlli()
     layout->setSpacing(10);
     layout->addLayout(sinistra, 2);
     layout->addWidget(PanelCampi, 3);
-}
-
-void TIBCamVisForm::creaNavigatore()
-{
-    DBNavigator1 = new QWidget(PanelCampi);
-    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
-    auto* riga = new QHBoxLayout(DBNavigator1);
-    riga->setContentsMargins(0, 0, 0, 0);
-    riga->setSpacing(0);
-    const struct {
-        const char* nome;
-        const char* testo;
-        const char* suggerimento;
-        void (db::DataSet::*vai)();
-    } tasti[] = {
-        {"nbFirst", "|\u25C0", "Primo", &db::DataSet::first},
-        {"nbPrior", "\u25C0", "Precedente", &db::DataSet::prior},
-        {"nbNext", "\u25B6", "Successivo", &db::DataSet::next},
-        {"nbLast", "\u25B6|", "Ultimo", &db::DataSet::last},
-    };
-    for (const auto& tasto : tasti) {
-        auto* button = new QPushButton(QString::fromUtf8(tasto.testo), DBNavigator1);
-        button->setObjectName(QLatin1String(tasto.nome));
-        button->setToolTip(QString::fromUtf8(tasto.suggerimento));
-        button->setAutoDefault(false);
-        button->setFocusPolicy(Qt::NoFocus);
-        button->setFixedSize(32, 25);
-        riga->addWidget(button);
-        const auto vai = tasto.vai;
-        ui::connect(button, &QPushButton::clicked, this, [this, vai] {
-            if (TabCVTmp2.active())
-                (TabCVTmp2.*vai)();
-        });
-    }
 }
 
 void TIBCamVisForm::riempiTabelle()

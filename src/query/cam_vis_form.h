@@ -17,7 +17,10 @@ class QPushButton;
 class QWidget;
 
 namespace db { class Database; class DataSet; }
-namespace ui { class DBGrid; }
+namespace ui {
+class DBGrid;
+class DBNavigator;
+}
 
 namespace query {
 
@@ -76,7 +79,7 @@ public:
     QWidget* PanelCampi = nullptr;
     QLabel* LabelCampi = nullptr;
     ui::DBGrid* DBGrid2 = nullptr;
-    QWidget* DBNavigator1 = nullptr;
+    ui::DBNavigator* DBNavigator1 = nullptr;
     QPushButton* ButtonRendiVisibili = nullptr;
     QPushButton* ButtonRendiInvisibili = nullptr;
     QPushButton* ButtonAggiorna = nullptr;
@@ -99,7 +102,6 @@ protected:
 
 private:
     void creaControlli();
-    void creaNavigatore();
     void riempiTabelle();
     // Every field state changed through cambia, the current row kept.
     void cambiaTutti(int (*cambia)(int));

@@ -7,6 +7,7 @@
 #include "query/query_grid_painting.h"
 #include "query/query_tables.h"
 #include "ui/db_grid.h"
+#include "ui/db_navigator.h"
 #include "ui/guard.h"
 #include "ui/message_box.h"
 
@@ -48,40 +49,6 @@ QLabel* etichetta(QWidget* parent, const char* nome, const QString& testo)
     auto* label = new QLabel(testo, parent);
     label->setObjectName(QLatin1String(nome));
     return label;
-}
-
-// The record buttons under a list: first, prior, next, last.
-QWidget* navigatore(QWidget* parent, const char* nome, db::DataSet& dati)
-{
-    auto* barra = new QWidget(parent);
-    barra->setObjectName(QLatin1String(nome));
-    auto* riga = new QHBoxLayout(barra);
-    riga->setContentsMargins(0, 0, 0, 0);
-    riga->setSpacing(0);
-    struct Tasto {
-        const char* nome;
-        const char* testo;
-        const char* suggerimento;
-        void (*azione)(db::DataSet&);
-    };
-    static const Tasto tasti[] = {
-        {"ButtonPrimo", "|<", "Primo", [](db::DataSet& d) { d.first(); }},
-        {"ButtonPrecedente", "<", "Precedente", [](db::DataSet& d) { d.prior(); }},
-        {"ButtonSuccessivo", ">", "Successivo", [](db::DataSet& d) { d.next(); }},
-        {"ButtonUltimo", ">|", "Ultimo", [](db::DataSet& d) { d.last(); }},
-    };
-    for (const Tasto& tasto : tasti) {
-        QPushButton* button = pulsante(barra, tasto.nome, QLatin1String(tasto.testo));
-        button->setToolTip(QLatin1String(tasto.suggerimento));
-        button->setFocusPolicy(Qt::NoFocus);
-        riga->addWidget(button);
-        const auto azione = tasto.azione;
-        ui::connect(button, &QPushButton::clicked, barra, [&dati, azione] {
-            if (dati.active())
-                azione(dati);
-        });
-    }
-    return barra;
 }
 
 } // namespace
@@ -187,7 +154,8 @@ void TIBAggForm::creaControlli()
     DBGrid1 = new ui::DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setGeometry(10, 130, 420, 116);
-    DBNavigator1 = navigatore(this, "DBNavigator1", TabQuTmp1);
+    DBNavigator1 = new ui::DBNavigator(this, &TabQuTmp1);
+    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
     DBNavigator1->setGeometry(10, 248, 128, 25);
 
     RadioGroupJoin = new QGroupBox(QStringLiteral("Modalità Join"), this);
@@ -207,7 +175,8 @@ void TIBAggForm::creaControlli()
     DBGrid2 = new ui::DBGrid(this);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
     DBGrid2->setGeometry(10, 304, 300, 140);
-    DBNavigator2 = navigatore(this, "DBNavigator2", TabQuTmp2);
+    DBNavigator2 = new ui::DBNavigator(this, &TabQuTmp2);
+    DBNavigator2->setObjectName(QStringLiteral("DBNavigator2"));
     DBNavigator2->setGeometry(10, 446, 128, 25);
     ButtonSelezionaTutto = pulsante(this, "ButtonSelezionaTutto", QStringLiteral("&Seleziona Tutto"));
     ButtonSelezionaTutto->setGeometry(320, 304, 150, 27);

@@ -22,7 +22,10 @@ class QPushButton;
 class QRadioButton;
 
 namespace db { class Database; }
-namespace ui { class DBGrid; }
+namespace ui {
+class DBGrid;
+class DBNavigator;
+}
 
 namespace query {
 
@@ -72,13 +75,13 @@ public:
     QComboBox* ComboCampiCollegata;
     QPushButton* ButtonAggiungiAllaTabella;
     ui::DBGrid* DBGrid1;
-    QWidget* DBNavigator1;
+    ui::DBNavigator* DBNavigator1;
     QGroupBox* RadioGroupJoin;
     QRadioButton* RadioLeft;
     QRadioButton* RadioRight;
     QLabel* LabelCampiDaRiportare;
     ui::DBGrid* DBGrid2;
-    QWidget* DBNavigator2;
+    ui::DBNavigator* DBNavigator2;
     QPushButton* ButtonSelezionaTutto;
     QPushButton* ButtonDeselezionaTutto;
     QPushButton* ButtonRiporta;

@@ -10,6 +10,7 @@
 #include "query/joined_tables.h"
 #include "query/list_tab_form.h"
 #include "ui/db_grid.h"
+#include "ui/db_navigator.h"
 #include "ui/windows_color.h"
 
 #include <QAbstractButton>
