@@ -10,6 +10,7 @@
 #include "ui/guard.h"
 #include "ui/message_box.h"
 #include "ui/windows_color.h"
+#include "ui/named_widgets.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -116,11 +117,7 @@ private:
 
 QPushButton* pulsante(QWidget* parent, const char* nome, const QString& testo)
 {
-    auto* button = new QPushButton(testo, parent);
-    button->setObjectName(QLatin1String(nome));
-    button->setAutoDefault(false);
-    button->setMinimumWidth(button->fontMetrics().horizontalAdvance(QString(testo).remove(QLatin1Char('&'))) + 24);
-    return button;
+    return ui::namedButton(parent, QLatin1String(nome), testo, 24);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "ui/db_navigator.h"
 #include "ui/guard.h"
 #include "ui/message_box.h"
+#include "ui/named_widgets.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -38,17 +39,12 @@ constexpr int kColonnaPulsanti = 520;
 
 QPushButton* pulsante(QWidget* parent, const char* nome, const QString& testo)
 {
-    auto* button = new QPushButton(testo, parent);
-    button->setObjectName(QLatin1String(nome));
-    button->setAutoDefault(false);
-    return button;
+    return ui::namedButton(parent, QLatin1String(nome), testo);
 }
 
 QLabel* etichetta(QWidget* parent, const char* nome, const QString& testo)
 {
-    auto* label = new QLabel(testo, parent);
-    label->setObjectName(QLatin1String(nome));
-    return label;
+    return ui::namedLabel(parent, QLatin1String(nome), testo);
 }
 
 } // namespace

@@ -26,6 +26,7 @@
 #include "ui/font_dialog.h"
 #include "ui/guard.h"
 #include "ui/message_box.h"
+#include "ui/named_widgets.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -52,10 +53,7 @@ const char* const kSuggerimentiRisposta[] = {"F3: elimina campo", "F4: aspetto b
 
 QPushButton* pulsante(QWidget* parent, const char* nome, const QString& testo)
 {
-    auto* button = new QPushButton(testo, parent);
-    button->setObjectName(QLatin1String(nome));
-    button->setAutoDefault(false);
-    return button;
+    return ui::namedButton(parent, QLatin1String(nome), testo);
 }
 
 // Characters of a grid column that `pixels` of grid leave for it, as the

@@ -9,6 +9,7 @@
 #include "query/iblquery_form.h"
 #include "ui/guard.h"
 #include "ui/message_box.h"
+#include "ui/named_widgets.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -53,19 +54,14 @@ QListWidget* lista(QWidget* parent, const char* nome)
 
 QLabel* etichetta(QWidget* parent, const char* nome, const QString& testo, QWidget* compagno)
 {
-    auto* label = new QLabel(testo, parent);
-    label->setObjectName(QLatin1String(nome));
+    QLabel* label = ui::namedLabel(parent, QLatin1String(nome), testo);
     label->setBuddy(compagno);
     return label;
 }
 
 QPushButton* pulsante(QWidget* parent, const char* nome, const QString& testo)
 {
-    auto* button = new QPushButton(testo, parent);
-    button->setObjectName(QLatin1String(nome));
-    button->setAutoDefault(false);
-    button->setMinimumWidth(button->fontMetrics().horizontalAdvance(QString(testo).remove(QLatin1Char('&'))) + 32);
-    return button;
+    return ui::namedButton(parent, QLatin1String(nome), testo, 32);
 }
 
 } // namespace
