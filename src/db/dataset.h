@@ -222,4 +222,17 @@ private:
     mutable uint64_t currentCopyVersion_ = 0;
 };
 
+// Keeps a data set's controls disabled for a scope: long walks over the
+// rows do not repaint every bound control at each step.
+class ControlsFrozen {
+public:
+    explicit ControlsFrozen(DataSet& dataSet) : dataSet_(dataSet) { dataSet_.disableControls(); }
+    ~ControlsFrozen() { dataSet_.enableControls(); }
+    ControlsFrozen(const ControlsFrozen&) = delete;
+    ControlsFrozen& operator=(const ControlsFrozen&) = delete;
+
+private:
+    DataSet& dataSet_;
+};
+
 } // namespace db

@@ -4,6 +4,7 @@
 #include "cashbook/vrunpnota_form.h"
 #include "environment/tabx_form.h"
 #include "os/format_settings.h"
+#include "output/export_flow.h"
 #include "query/query_tool.h"
 #include "os/host_folder.h"
 #include "os/native_path.h"
@@ -81,6 +82,8 @@ void impostaFormati()
     os::setModuleFormats();
     // The grids reach the query tool through the entry installed here.
     query::InstallaQueryNelleGriglie();
+    // The query windows reach their export, charts and print the same way.
+    output::InstallaUscite();
 }
 
 void ShowVrunPNotaForm(int32_t utente, int32_t idFinestra)

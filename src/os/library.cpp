@@ -60,12 +60,15 @@ bool Library::load(const QString& windowsName)
     return false;
 }
 
-void Library::unload()
+bool Library::unload()
 {
-    if (handle_) {
-        dlclose(handle_);
-        handle_ = nullptr;
-    }
+    if (!handle_)
+        return true;
+    const bool released = dlclose(handle_) == 0;
+    handle_ = nullptr;
+    if (!released)
+        error_ = QString::fromLocal8Bit(dlerror());
+    return released;
 }
 
 void* Library::symbol(const char* name) const

@@ -16,7 +16,8 @@ public:
 
     bool load(const QString& windowsName);
     bool isLoaded() const { return handle_ != nullptr; }
-    void unload();
+    // False (with errorText()) when the loader refuses to let it go.
+    bool unload();
     // Null when the library is not loaded or has no such symbol.
     void* symbol(const char* name) const;
     // The loader's message for the last failure.

@@ -15,6 +15,18 @@ constexpr char16_t kHighControls[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
+// The byte for a character, or -1 when the code page lacks it.
+int byteFor(char16_t u)
+{
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return u;
+    for (int i = 0; i < 32; ++i) {
+        if (kHighControls[i] == u)
+            return 0x80 + i;
+    }
+    return -1;
+}
+
 } // namespace
 
 QString fromWindows1252(const QByteArray& bytes)
@@ -33,22 +45,33 @@ bool toWindows1252(const QString& text, QByteArray& out)
     QByteArray bytes;
     bytes.reserve(text.size());
     for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            bytes += char(u);
-            continue;
-        }
-        int found = -1;
-        for (int i = 0; i < 32; ++i) {
-            if (kHighControls[i] == u)
-                found = i;
-        }
-        if (found < 0)
+        const int byte = byteFor(c.unicode());
+        if (byte < 0)
             return false;
-        bytes += char(0x80 + found);
+        bytes += char(byte);
     }
     out = bytes;
     return true;
+}
+
+qsizetype appendWindows1252(const QString& text, QByteArray& out, char replacement)
+{
+    qsizetype replaced = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text[i];
+        const int byte = byteFor(c.unicode());
+        if (byte >= 0) {
+            out += char(byte);
+            continue;
+        }
+        // A character beyond the basic plane is one character, not two.
+        if (c.isHighSurrogate() && i + 1 < size && text[i + 1].isLowSurrogate())
+            ++i;
+        out += replacement;
+        ++replaced;
+    }
+    return replaced;
 }
 
 bool isValidUtf8(const QByteArray& bytes)

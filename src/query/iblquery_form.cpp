@@ -17,6 +17,7 @@
 #include "query/join_dialogs.h"
 #include "query/ordetot_form.h"
 #include "query/orvdata_form.h"
+#include "query/output_hook.h"
 #include "query/query_grid_painting.h"
 #include "query/somma_form.h"
 #include "query/orvin1_form.h"
@@ -310,6 +311,15 @@ void TIBLQueryForm::collega()
             EseguiInterrogazione();
     });
     ui::connect(CopiaSql, &QAction::triggered, this, &TIBLQueryForm::CopiaSqlNelClipboard);
+    const auto uscita = [this](UscitaRisposta UsciteRisposta::*quale) {
+        return [this, quale] {
+            if (const UscitaRisposta& esegui = Uscite().*quale)
+                esegui(*this);
+        };
+    };
+    ui::connect(ButtonEsporta, &QPushButton::clicked, this, uscita(&UsciteRisposta::esporta));
+    ui::connect(ButtonGrafico, &QPushButton::clicked, this, uscita(&UsciteRisposta::grafico));
+    ui::connect(ButtonStampa, &QPushButton::clicked, this, uscita(&UsciteRisposta::stampa));
     ui::connect(ButtonOrdina, &QPushButton::clicked, this, [this] { OrdinaETotali(*this, nomeTabellaPrincipale()); });
     ui::connect(ButtonSomma, &QPushButton::clicked, this, [this] {
         CalcoloSomma(this, font(), Ditta, DirectoryBin, DirectoryLavoro, *Risposta());

@@ -101,6 +101,9 @@ public:
     // section of "c:\windows\trevkan.ini".
     QString CaricaParametro(const QString& nome);
     environment::TTabXForm* AmbientePrivato() const { return ambiente_.get(); }
+    // The connection the window works on, and its main table's name.
+    db::Database* Database() const { return database_; }
+    QString nomeTabellaPrincipale() const;
     void SettaggioControlli();
     bool inRisposta() const;
 
@@ -152,7 +155,6 @@ private:
     void aspettoBaseCampi(db::DataSet& risposta);
     void spostaPulsantiVista(bool vista);
     QFont fontRisposta() const;
-    QString nomeTabellaPrincipale() const;
 
     db::Database* database_;
     db::DataSet* tabellaPrincipale_;

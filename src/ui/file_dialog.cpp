@@ -12,7 +12,29 @@ std::function<QString(const QString&, const QString&)>& openFileAnswer()
     return answer;
 }
 
+std::function<QString(const QString&, const QString&)>& folderAnswer()
+{
+    static std::function<QString(const QString&, const QString&)> answer;
+    return answer;
+}
+
 } // namespace
+
+QString folderName(QWidget* parent, const QString& caption, const QString& start)
+{
+    if (folderAnswer())
+        return folderAnswer()(caption, start);
+    // Any name is accepted, so a folder can be named before it exists; only
+    // folders are listed.
+    QFileDialog dialog(parent, caption, start);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
 
 QString openFileName(QWidget* parent, const QString& caption, const QString& filter)
 {
@@ -28,6 +50,11 @@ namespace ui::testing {
 void setOpenFileAnswer(std::function<QString(const QString&, const QString&)> answer)
 {
     openFileAnswer() = std::move(answer);
+}
+
+void setFolderAnswer(std::function<QString(const QString&, const QString&)> answer)
+{
+    folderAnswer() = std::move(answer);
 }
 
 } // namespace ui::testing

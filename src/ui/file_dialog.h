@@ -11,6 +11,11 @@ namespace ui {
 // Returns the chosen path, or an empty text when the user cancels.
 QString openFileName(QWidget* parent, const QString& caption, const QString& filter);
 
+// Asks for a folder, starting in `start`. The user may also type the name
+// of a folder that does not exist yet: the caller decides what to do with
+// it. Returns the chosen path, or an empty text when the user cancels.
+QString folderName(QWidget* parent, const QString& caption, const QString& start);
+
 } // namespace ui
 
 namespace ui::testing {
@@ -18,5 +23,7 @@ namespace ui::testing {
 // While set, openFileName calls answer with the caption and filter instead of
 // showing a dialog, and returns what it returns. An empty function removes it.
 void setOpenFileAnswer(std::function<QString(const QString& caption, const QString& filter)> answer);
+// The same for folderName, answered with the caption and the start folder.
+void setFolderAnswer(std::function<QString(const QString& caption, const QString& start)> answer);
 
 } // namespace ui::testing

@@ -189,7 +189,7 @@ CloseAction Form::askClose()
 bool Form::endModal()
 {
     // No result yet: the form is being closed some other way than a button.
-    if (modalResult_ == mrNone)
+    if (modalResult_ == mrNone && !withoutResult_)
         modalResult_ = mrCancel;
     const CloseAction action = askClose();
     if (action == CloseAction::None) {
@@ -228,6 +228,17 @@ ModalResult Form::ShowModal()
     if (freeAfterModal_)
         deleteLater();
     return modalResult_;
+}
+
+void Form::closeWithoutResult()
+{
+    if (!inModal_) {
+        close();
+        return;
+    }
+    QScopedValueRollback<bool> withoutResult(withoutResult_, true);
+    modalResult_ = mrNone;
+    endModal();
 }
 
 void Form::Show()

@@ -64,6 +64,9 @@ public:
     // Shows the form modally and returns its modal result. Under a test
     // script the test's handler for this form runs instead of a loop.
     ModalResult ShowModal();
+    // Ends a modal form with no result at all (ShowModal returns mrNone),
+    // which a form's caller may tell apart from Cancel.
+    void closeWithoutResult();
     // Clicking button sets the form's modal result (so a modal form closes).
     void setButtonResult(QAbstractButton* button, ModalResult result);
     // Enter, when the focused control does not use it, clicks the default
@@ -109,6 +112,7 @@ private:
     bool minMaxButtons_ = true;
     bool inModal_ = false;
     bool shownOnce_ = false;
+    bool withoutResult_ = false;  // inside closeWithoutResult
     bool ending_ = false;         // inside endModal's own QDialog::done
     bool freeAfterModal_ = false; // formClose chose Free while modal
     QEvent* resending_ = nullptr; // the key event key preview passes on

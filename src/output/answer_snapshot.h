@@ -1,0 +1,34 @@
+#pragma once
+// A copy of the shown answer in a local work table that nobody holds, for a
+// reader outside the module (the spreadsheet library) when the answer is
+// itself a work table the query tool keeps held (running sum, integer
+// part): that file cannot be opened by anyone else while it is shown.
+#include "worktables/work_table.h"
+
+#include <QString>
+
+namespace db { class DataSet; }
+
+namespace output {
+
+class CopiaRisposta {
+public:
+    // Copies the visible fields of risposta (open), in field order, every
+    // record, into a free work table under directoryLavoro
+    // "QUERY\RISPTMP\EXPORT"; the copy is not held when this returns.
+    // Throws db::Error.
+    CopiaRisposta(db::DataSet& risposta, const QString& directoryLavoro);
+    // Deletes the copy (unless someone else took its file meanwhile).
+    ~CopiaRisposta();
+    CopiaRisposta(const CopiaRisposta&) = delete;
+    CopiaRisposta& operator=(const CopiaRisposta&) = delete;
+
+    QString percorsoFile() const { return tabella_.nativeFilePath(); }
+    // A SELECT of every column of the copy, in order.
+    QString sql() const;
+
+private:
+    worktables::WorkTable tabella_;
+};
+
+} // namespace output

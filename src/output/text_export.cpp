@@ -1,0 +1,159 @@
+#include "output/text_export.h"
+
+#include "db/dataset.h"
+#include "db/field.h"
+#include "os/windows_1252.h"
+#include "output/export_error.h"
+#include "query/column_codes.h"
+#include "query/grouped_format.h"
+
+#include <QSaveFile>
+#include <algorithm>
+#include <vector>
+
+namespace output {
+
+namespace {
+
+constexpr qsizetype kBlocco = 1 << 16;
+
+QString senzaBlanchiFinali(const QString& testo)
+{
+    qsizetype fine = testo.size();
+    while (fine > 0 && testo[fine - 1] == QLatin1Char(' '))
+        --fine;
+    return testo.left(fine);
+}
+
+QString senzaACapo(QString testo)
+{
+    testo.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    testo.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return testo;
+}
+
+struct Colonna {
+    const db::Field* campo;
+    int larghezza;
+    int raggruppamento;
+};
+
+class FileTesto {
+public:
+    explicit FileTesto(const QString& percorso) : file_(percorso)
+    {
+        if (!file_.open(QIODevice::WriteOnly))
+            throw ErroreEsportazione(messaggio());
+        buffer_.reserve(kBlocco + 4096);
+    }
+
+    void campo(const QString& testo, const QString& separatore)
+    {
+        sostituiti_ += os::appendWindows1252(testo, buffer_);
+        sostituiti_ += os::appendWindows1252(separatore, buffer_);
+    }
+    void fineRiga()
+    {
+        buffer_ += "\r\n";
+        if (buffer_.size() >= kBlocco)
+            svuota();
+    }
+    void chiudi()
+    {
+        svuota();
+        if (!file_.commit())
+            throw ErroreEsportazione(messaggio());
+    }
+    qint64 sostituiti() const { return sostituiti_; }
+
+private:
+    void svuota()
+    {
+        if (!buffer_.isEmpty() && file_.write(buffer_) != buffer_.size())
+            throw ErroreEsportazione(messaggio());
+        buffer_.clear();
+    }
+    QString messaggio() const
+    {
+        return QStringLiteral("Impossibile scrivere il file %1: %2").arg(file_.fileName(), file_.errorString());
+    }
+
+    QSaveFile file_;
+    QByteArray buffer_;
+    qint64 sostituiti_ = 0;
+};
+
+} // namespace
+
+int LarghezzaEsportazione(const db::Field& campo)
+{
+    return std::max(campo.displayWidth(), static_cast<int>(campo.displayLabel().size()));
+}
+
+QString TestoCampoEsportato(const db::Field& campo, int larghezza, int raggruppamento, bool memoEstesi)
+{
+    const db::FieldType tipo = campo.dataType();
+    if (tipo == db::FieldType::Float && (raggruppamento == 1 || raggruppamento == 2)) {
+        const QString numero = query::TestoRaggruppato(campo.asFloat(), raggruppamento);
+        return numero.size() > larghezza ? numero.left(larghezza) : numero.rightJustified(larghezza);
+    }
+    if ((tipo == db::FieldType::Memo || tipo == db::FieldType::Blob) && memoEstesi) {
+        // The whole text on one line: a line break would split the record.
+        QString testo = senzaACapo(campo.asString());
+        testo.replace(QLatin1Char(';'), QLatin1Char(','));
+        return testo;
+    }
+    return senzaACapo(campo.editText().left(larghezza));
+}
+
+EsitoTesto EsportaTesto(db::DataSet& risposta, const query::CodiciColonna& codici, const OpzioniTesto& opzioni,
+                        const QString& percorso, const Avanzamento& avanzamento)
+{
+    db::ControlsFrozen bloccati(risposta);
+    risposta.first();
+    FileTesto file(percorso);
+
+    std::vector<Colonna> colonne;
+    for (int i = 0; i < risposta.fieldCount(); ++i) {
+        const db::Field* campo = risposta.field(i);
+        if (campo->visible())
+            colonne.push_back({campo, LarghezzaEsportazione(*campo), codici.Raggruppamento(campo->fieldNo())});
+    }
+    const auto scrivi = [&](const QString& testo, int larghezza) {
+        file.campo(opzioni.lunghezzaFissa ? testo.leftJustified(larghezza) : senzaBlanchiFinali(testo),
+                   opzioni.separatore);
+    };
+
+    for (const Colonna& colonna : colonne) {
+        const QString nome = colonna.campo->fieldName().left(colonna.larghezza);
+        const QString testo = opzioni.lunghezzaFissa ? nome.leftJustified(colonna.larghezza) : senzaBlanchiFinali(nome);
+        if (!testo.isEmpty())
+            file.campo(testo, opzioni.separatore);
+    }
+    file.fineRiga();
+
+    // The count is known only once every row is read; reading them first
+    // lets the progress say how far the writing is.
+    risposta.fetchAll();
+    const qint64 totale = risposta.recordCount();
+    EsitoTesto esito;
+    int ultimo = -1;
+    for (risposta.first(); !risposta.eof(); risposta.next()) {
+        for (const Colonna& colonna : colonne)
+            scrivi(TestoCampoEsportato(*colonna.campo, colonna.larghezza, colonna.raggruppamento, opzioni.memoEstesi),
+                   colonna.larghezza);
+        file.fineRiga();
+        ++esito.record;
+        const int percento = totale > 0 ? static_cast<int>(esito.record * 100 / totale) : 100;
+        if (avanzamento && percento != ultimo) {
+            ultimo = percento;
+            avanzamento(percento);
+        }
+    }
+    file.chiudi();
+    risposta.first();
+    esito.caratteriSostituiti = file.sostituiti();
+    return esito;
+}
+
+} // namespace output

@@ -1,0 +1,107 @@
+// The answer as a text file, byte for byte: widths, the header, grouped
+// numbers, memos, separators, CR LF line ends and Windows-1252 bytes.
+#include "export_fixture.h"
+
+#include "output/text_export.h"
+
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+namespace {
+
+QByteArray righe(std::initializer_list<const char*> linee)
+{
+    QByteArray testo;
+    for (const char* linea : linee)
+        testo += QByteArray(linea) + "\r\n";
+    return testo;
+}
+
+struct CasoTesto {
+    const char* nome;
+    output::OpzioniTesto opzioni;
+    QByteArray atteso;
+};
+
+TEST_F(ExportTest, TextFileBytes)
+{
+    ASSERT_TRUE(esegui());
+    raggruppa(QStringLiteral("IMPORTO"), 1);
+    const CasoTesto casi[] = {
+        {"stripped, leading blanks of numbers kept", {QStringLiteral(";"), false, false},
+         righe({"COD;NOME;IMPORTO;DATA;NOTE;",
+                "A;Caff\xE8 citt\xE0;  1.234,50;05/03/2024;uno;due;",
+                "BB;l\xB4" "acqua;;;;",
+                "C\x80;\x8C" "uvre;     -2,00;31/12/2024;riga  nuov;"})},
+        {"fixed width", {QStringLiteral("|"), true, false},
+         righe({"COD|NOME        |IMPORTO   |DATA      |NOTE      |",
+                "A  |Caff\xE8 citt\xE0 |  1.234,50|05/03/2024|uno;due   |",
+                "BB |l\xB4" "acqua     |          |          |          |",
+                "C\x80 |\x8C" "uvre       |     -2,00|31/12/2024|riga  nuov|"})},
+        {"no separator", {QString(), false, false},
+         righe({"CODNOMEIMPORTODATANOTE",
+                "ACaff\xE8 citt\xE0  1.234,5005/03/2024uno;due",
+                "BBl\xB4" "acqua",
+                "C\x80\x8C" "uvre     -2,0031/12/2024riga  nuov"})},
+        {"whole memos on one line", {QStringLiteral(";"), false, true},
+         righe({"COD;NOME;IMPORTO;DATA;NOTE;",
+                "A;Caff\xE8 citt\xE0;  1.234,50;05/03/2024;uno,due;",
+                "BB;l\xB4" "acqua;;;;",
+                "C\x80;\x8C" "uvre;     -2,00;31/12/2024;riga  nuova;"})},
+    };
+    QTemporaryDir cartella;
+    for (const CasoTesto& caso : casi) {
+        const QString percorso = cartella.filePath(QStringLiteral("PICCOLA.TXT"));
+        const output::EsitoTesto esito =
+            output::EsportaTesto(*form->Risposta(), form->Generatore->Codici, caso.opzioni, percorso);
+        EXPECT_EQ(esito.record, 3) << caso.nome;
+        EXPECT_EQ(esito.caratteriSostituiti, 0) << caso.nome;
+        EXPECT_EQ(leggi(percorso), caso.atteso) << caso.nome;
+    }
+}
+
+TEST_F(ExportTest, HiddenFieldsAndTheFieldOrderOfTheAnswer)
+{
+    ASSERT_TRUE(esegui());
+    db::DataSet& risposta = *form->Risposta();
+    risposta.fieldByName(QStringLiteral("NOTE"))->setVisible(false);
+    risposta.fieldByName(QStringLiteral("DATA"))->setVisible(false);
+    risposta.moveField(risposta.fieldByName(QStringLiteral("IMPORTO")), 0);
+    // Without grouping a float is its edit text, cut to the width.
+    QTemporaryDir cartella;
+    const QString percorso = cartella.filePath(QStringLiteral("X.TXT"));
+    output::EsportaTesto(risposta, form->Generatore->Codici, {QStringLiteral(";"), false, false}, percorso);
+    EXPECT_EQ(leggi(percorso), righe({"IMPORTO;COD;NOME;", "1234,5;A;Caff\xE8 citt\xE0;", "0;BB;l\xB4" "acqua;",
+                                      "-2;C\x80;\x8C" "uvre;"}));
+}
+
+TEST_F(ExportTest, CharactersTheCodePageLacksAreCountedAndTheUserIsTold)
+{
+    host.archive().execute(QStringLiteral("UPDATE PICCOLA SET NOME = 'Łódź' WHERE COD = 'BB'"));
+    riapri();
+    ASSERT_TRUE(esegui());
+    QTemporaryDir cartella;
+    esporta([&](output::TQIBEspForm& f) {
+        f.EditPercorso->setText(cartella.path());
+        f.OKBtn->click();
+    }, [&] { script.expectMessage(QStringLiteral("2 caratteri che il file di testo non può contenere sono stati scritti come \"?\""),
+                         ui::MessageKind::Warning)
+        .expectMessage(QStringLiteral("EXPORT SU FILE TERMINATO !!!"), ui::MessageKind::Information); });
+    const QByteArray testo = leggi(cartella.filePath(QStringLiteral("PICCOLA.TXT")));
+    EXPECT_TRUE(testo.contains("\r\nBB;?\xF3" "d?;0;;;\r\n")) << testo.toStdString();
+}
+
+TEST_F(ExportTest, AFileThatCannotBeWrittenIsReported)
+{
+    ASSERT_TRUE(esegui());
+    QTemporaryDir cartella;
+    // A folder in the way of the file.
+    QDir(cartella.path()).mkdir(QStringLiteral("PICCOLA.TXT"));
+    esporta([&](output::TQIBEspForm& f) {
+        f.EditPercorso->setText(cartella.path() + QLatin1Char('/'));
+        f.OKBtn->click();
+    }, [&] { script.expectMessageContaining(QStringLiteral("Impossibile scrivere il file"), ui::MessageKind::Error); });
+    EXPECT_EQ(script.pending(), 0);
+}
+
+} // namespace
