@@ -1,5 +1,6 @@
 #include "output/qibesp_form.h"
 
+#include "os/host_folder.h"
 #include "os/native_path.h"
 #include "ui/file_dialog.h"
 #include "ui/guard.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace output {
 
@@ -54,10 +56,9 @@ TQIBEspForm::TQIBEspForm(QWidget* owner, environment::TTabXForm* ambiente, const
     setFont(grassetto);
     creaControlli();
 
-    EditNomeFile->setText(nomeFile);
-    EditSeparatore->setText(separatore);
-    EditNomeFile->setMaxLength(12);
+    mettiNome(nomeFile);
     EditSeparatore->setMaxLength(1);
+    EditSeparatore->setText(separatore);
     nomeRicordato_ = EditNomeFile->text();
     caricaParametri();
     EditTipoExportClick();
@@ -149,14 +150,27 @@ void TQIBEspForm::creaControlli()
     ui::connect(BitBtnApriExcel, &QPushButton::clicked, this, &TQIBEspForm::BitBtnApriExcelClick);
 }
 
+void TQIBEspForm::mettiNome(const QString& nome)
+{
+    // Typed names stop at 12 characters, but a longer name the dialog is
+    // given or makes itself ("VRUNPNOTA.xlsx") stays whole: a line edit cuts
+    // any text to its maximum length, so the limit grows to fit it.
+    EditNomeFile->setMaxLength(std::max(12, static_cast<int>(nome.size())));
+    EditNomeFile->setText(nome);
+}
+
 void TQIBEspForm::caricaParametri()
 {
     CheckStampaMemoEstesi->setChecked(parametri_.Leggi(QStringLiteral("StampaMemoEstesi")) == QLatin1String("Si"));
     QString cartella = parametri_.Leggi(QStringLiteral("Directory tabelle temporanee"));
     if (cartella.isEmpty())
         cartella = parametri_.Leggi(QStringLiteral("Directory bin"));
-    const QString export_ = parametri_.Leggi(QStringLiteral("Directory export Query"));
-    EditPercorso->setText(export_.isEmpty() ? cartella : export_);
+    const QString esportazione = parametri_.Leggi(QStringLiteral("Directory export Query"));
+    if (!esportazione.isEmpty())
+        cartella = esportazione;
+    // Without any folder the file would land wherever the host was started:
+    // the host folder is shown instead, so the user sees where it goes.
+    EditPercorso->setText(cartella.isEmpty() ? os::hostFolder() : cartella);
     EditEseguibileExcel->setText(parametri_.Leggi(QStringLiteral("Programma riferimento Excel")));
     EditExcelPreimpostato->setText(parametri_.Leggi(QStringLiteral("Excel Preimpostato")));
 }
@@ -172,12 +186,11 @@ void TQIBEspForm::EditTipoExportClick()
     const bool testo = tipo == kTesto;
     const bool tabella = tipo == kTabella;
     if (testo)
-        EditNomeFile->setText(nomeRicordato_);
+        mettiNome(nomeRicordato_);
     else if (tabella)
-        EditNomeFile->setText(QStringLiteral("EXPORT"));
+        mettiNome(QStringLiteral("EXPORT"));
     else if (tipo == kExcel || tipo == kExcelX)
-        EditNomeFile->setText(conEstensione(nomeRicordato_, tipo == kExcel ? QStringLiteral(".xls")
-                                                                           : QStringLiteral(".xlsx")));
+        mettiNome(conEstensione(nomeRicordato_, tipo == kExcel ? QStringLiteral(".xls") : QStringLiteral(".xlsx")));
     for (QWidget* controllo : {static_cast<QWidget*>(ButtonSeparatore), static_cast<QWidget*>(EditSeparatore),
                                static_cast<QWidget*>(ButtonLunghezzaFissa),
                                static_cast<QWidget*>(CheckStampaMemoEstesi)}) {

@@ -67,6 +67,7 @@ protected:
 
 private:
     void creaControlli();
+    void mettiNome(const QString& nome);
     void caricaParametri();
     void restituisci(ui::ModalResult risultato);
 

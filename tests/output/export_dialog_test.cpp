@@ -12,6 +12,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLineEdit>
+#include <QTest>
 #include <QThread>
 #include <QTemporaryDir>
 
@@ -75,6 +76,27 @@ TEST_F(ExportDialogTest, TargetsSwitchTheirControls)
     f.EditSeparatore->setText(QStringLiteral(","));
     f.ButtonLunghezzaFissa->click();
     EXPECT_EQ(f.EditSeparatore->text(), QStringLiteral(","));
+}
+
+TEST_F(ExportDialogTest, LongNamesOfTheDialogStayWholeTypedOnesStopAtTwelve)
+{
+    nomeFile = QStringLiteral("VRUNPNOTA.TXT");
+    output::TQIBEspForm f(nullptr, nullptr, QStringLiteral("DITTA"), separatore, nomeFile);
+    // No folder anywhere: the host folder, not wherever the host was started.
+    EXPECT_EQ(f.EditPercorso->text(), host.path());
+    EXPECT_EQ(f.EditNomeFile->text(), QStringLiteral("VRUNPNOTA.TXT"));
+    f.EditTipoExport->findChild<QAbstractButton*>(QStringLiteral("Item3"))->click();
+    EXPECT_EQ(f.EditNomeFile->text(), QStringLiteral("VRUNPNOTA.xlsx"));
+
+    f.EditNomeFile->clear();
+    QTest::keyClicks(f.EditNomeFile, QStringLiteral("ABCDEFGHIJKLMNOPQRS"));
+    EXPECT_EQ(f.EditNomeFile->text().size(), 14);
+    f.EditTipoExport->findChild<QAbstractButton*>(QStringLiteral("Item0"))->click();
+    EXPECT_EQ(f.EditNomeFile->text(), QStringLiteral("VRUNPNOTA.TXT"));
+    f.EditTipoExport->findChild<QAbstractButton*>(QStringLiteral("Item1"))->click();
+    f.EditNomeFile->clear();
+    QTest::keyClicks(f.EditNomeFile, QStringLiteral("ABCDEFGHIJKLMNOPQRS"));
+    EXPECT_EQ(f.EditNomeFile->text(), QStringLiteral("ABCDEFGHIJKL"));
 }
 
 TEST_F(ExportDialogTest, OkWritesBackAndStoresCancelStoresNothing)
@@ -144,7 +166,7 @@ TEST_F(ExportDialogTest, FolderChosenOrCreatedAndStoredAtOnce)
                          ui::MessageKind::Confirmation, ui::mrNo);
     f.ButtonPercorso->click();
     EXPECT_FALSE(QFileInfo::exists(nuova));
-    EXPECT_EQ(f.EditPercorso->text(), QString());
+    EXPECT_EQ(f.EditPercorso->text(), host.path());
 
     script.expectMessage(QStringLiteral("La cartella \"%1\" non esiste. Crearla?").arg(nuova),
                          ui::MessageKind::Confirmation, ui::mrYes);
