@@ -142,6 +142,16 @@ double residentMemoryMiB()
 
 double peakMemoryMiB()
 {
+    // The high-water mark of this process's own memory: unlike the rusage
+    // maximum, it starts again at exec, so a child started by a benchmark
+    // does not inherit its parent's peak.
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        }
+    }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024.0;
