@@ -6,6 +6,8 @@ build_dir=$1
 script=$2
 # The picture the script saves on its way: its presence shows the run got there.
 picture=${3:-journal.png}
+# A program that checks what the run left in the working folder, run there.
+check=${4:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cmake --install "$build_dir" --prefix "$work/host" >/dev/null
@@ -13,3 +15,6 @@ cmake --install "$build_dir" --prefix "$work/host" >/dev/null
 cd "$work"
 QT_QPA_PLATFORM=offscreen "$work/host/vrunda-host" cassa --script "$script"
 test -s "$work/$picture"
+if [[ -n "$check" ]]; then
+  "$check" "$work"
+fi
