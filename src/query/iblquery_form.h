@@ -55,6 +55,15 @@ public:
     int ModoRitorno = 0;
     // The font printing starts from; the window owns it.
     QFont CarattereStampa;
+    // What the print dialog was given and handed back last.
+    QString TitoloStampa;
+    QString NoteStampa;
+    bool NumeraPagineStampa = true;
+    // The report kind of the last print dialog (0 advanced, 1 simple, 2
+    // through the template engine) and its page and memo choices.
+    int TipoReportLST = 0;
+    bool MemoEstesi = false;
+    bool NumeraPagineLST = true;
 
     // The tool's own writes of definition rows, which the definition table
     // otherwise refuses.

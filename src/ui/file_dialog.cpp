@@ -36,11 +36,11 @@ QString folderName(QWidget* parent, const QString& caption, const QString& start
     return dialog.selectedFiles().constFirst();
 }
 
-QString openFileName(QWidget* parent, const QString& caption, const QString& filter)
+QString openFileName(QWidget* parent, const QString& caption, const QString& filter, const QString& folder)
 {
     if (openFileAnswer())
         return openFileAnswer()(caption, filter);
-    return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
 }
 
 } // namespace ui

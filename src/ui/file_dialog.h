@@ -9,7 +9,9 @@ namespace ui {
 
 // Asks for an existing file. filter is in Qt's form, "File csv (*.csv)".
 // Returns the chosen path, or an empty text when the user cancels.
-QString openFileName(QWidget* parent, const QString& caption, const QString& filter);
+// `folder`, when given, is where the dialog starts.
+QString openFileName(QWidget* parent, const QString& caption, const QString& filter,
+                     const QString& folder = QString());
 
 // Asks for a folder, starting in `start`. The user may also type the name
 // of a folder that does not exist yet: the caller decides what to do with
