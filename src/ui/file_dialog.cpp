@@ -12,6 +12,12 @@ std::function<QString(const QString&, const QString&)>& openFileAnswer()
     return answer;
 }
 
+std::function<QString(const QString&, const QString&)>& saveFileAnswer()
+{
+    static std::function<QString(const QString&, const QString&)> answer;
+    return answer;
+}
+
 } // namespace
 
 QString openFileName(QWidget* parent, const QString& caption, const QString& filter)
@@ -21,6 +27,13 @@ QString openFileName(QWidget* parent, const QString& caption, const QString& fil
     return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
 }
 
+QString saveFileName(QWidget* parent, const QString& caption, const QString& filter)
+{
+    if (saveFileAnswer())
+        return saveFileAnswer()(caption, filter);
+    return QFileDialog::getSaveFileName(parent, caption, QString(), filter);
+}
+
 } // namespace ui
 
 namespace ui::testing {
@@ -28,6 +41,11 @@ namespace ui::testing {
 void setOpenFileAnswer(std::function<QString(const QString&, const QString&)> answer)
 {
     openFileAnswer() = std::move(answer);
+}
+
+void setSaveFileAnswer(std::function<QString(const QString&, const QString&)> answer)
+{
+    saveFileAnswer() = std::move(answer);
 }
 
 } // namespace ui::testing
