@@ -18,6 +18,12 @@ std::function<QString(const QString&, const QString&)>& folderAnswer()
     return answer;
 }
 
+std::function<QString(const QString&, const QString&)>& saveFileAnswer()
+{
+    static std::function<QString(const QString&, const QString&)> answer;
+    return answer;
+}
+
 } // namespace
 
 QString folderName(QWidget* parent, const QString& caption, const QString& start)
@@ -43,6 +49,13 @@ QString openFileName(QWidget* parent, const QString& caption, const QString& fil
     return QFileDialog::getOpenFileName(parent, caption, folder, filter);
 }
 
+QString saveFileName(QWidget* parent, const QString& caption, const QString& filter)
+{
+    if (saveFileAnswer())
+        return saveFileAnswer()(caption, filter);
+    return QFileDialog::getSaveFileName(parent, caption, QString(), filter);
+}
+
 } // namespace ui
 
 namespace ui::testing {
@@ -55,6 +68,11 @@ void setOpenFileAnswer(std::function<QString(const QString&, const QString&)> an
 void setFolderAnswer(std::function<QString(const QString&, const QString&)> answer)
 {
     folderAnswer() = std::move(answer);
+}
+
+void setSaveFileAnswer(std::function<QString(const QString&, const QString&)> answer)
+{
+    saveFileAnswer() = std::move(answer);
 }
 
 } // namespace ui::testing

@@ -1,5 +1,5 @@
 #pragma once
-// The file-open dialog, behind a seam so tests can give the chosen path.
+// The file dialogs, behind seams so tests can give the chosen path.
 #include <QString>
 #include <functional>
 
@@ -18,6 +18,10 @@ QString openFileName(QWidget* parent, const QString& caption, const QString& fil
 // it. Returns the chosen path, or an empty text when the user cancels.
 QString folderName(QWidget* parent, const QString& caption, const QString& start);
 
+// Asks for a file to write, confirming the replacement of an existing one.
+// Returns the chosen path, or an empty text when the user cancels.
+QString saveFileName(QWidget* parent, const QString& caption, const QString& filter);
+
 } // namespace ui
 
 namespace ui::testing {
@@ -27,5 +31,7 @@ namespace ui::testing {
 void setOpenFileAnswer(std::function<QString(const QString& caption, const QString& filter)> answer);
 // The same for folderName, answered with the caption and the start folder.
 void setFolderAnswer(std::function<QString(const QString& caption, const QString& start)> answer);
+// The same for saveFileName.
+void setSaveFileAnswer(std::function<QString(const QString& caption, const QString& filter)> answer);
 
 } // namespace ui::testing

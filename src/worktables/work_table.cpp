@@ -2,6 +2,7 @@
 
 #include "os/native_path.h"
 #include "worktables/field_storage.h"
+#include "worktables/held_tables.h"
 #include "worktables/sqlite_handles.h"
 
 #include <QDir>
@@ -88,7 +89,7 @@ WorkTable::~WorkTable()
     beforeClose = nullptr;
     afterClose = nullptr;
     close();
-    held_ = false;
+    setHeld(false);
     closeConnection();
 }
 
@@ -106,7 +107,7 @@ bool WorkTable::hold()
     if (held_)
         return true;
     if (connection_ && !borrowed_) {
-        held_ = true;
+        setHeld(true);
         return true;
     }
     close();
@@ -118,15 +119,24 @@ bool WorkTable::hold()
     if (!connection)
         return false;
     connection_ = shared(std::move(connection));
-    held_ = true;
+    setHeld(true);
     return true;
 }
 
 void WorkTable::release()
 {
     close();
-    held_ = false;
+    setHeld(false);
     closeConnection();
+}
+
+void WorkTable::setHeld(bool held)
+{
+    held_ = held;
+    if (held)
+        registerHolder(nativeFilePath(), this);
+    else
+        unregisterHolder(this);
 }
 
 void WorkTable::readHeldBy(const WorkTable& holder)

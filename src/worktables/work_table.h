@@ -24,6 +24,7 @@ namespace worktables {
 // table holds its file (hold()): a holder keeps the lock across close and
 // open (a re-sort, a refresh) until release(), a new location or its end,
 // and can hand the file to a reader in the same process (readHeldBy()).
+// A holder is listed in held_tables.h for readers that know only the path.
 // Nothing a holder does ever deletes or writes a file someone else holds.
 //
 // Structure: createTable() writes fieldDefs() and primaryIndex() into the
@@ -103,6 +104,8 @@ private:
     void readAgain();
     // Lets go of the connection, the cursor on it first.
     void closeConnection();
+    // The one place held_ changes, so the list of holders follows it.
+    void setHeld(bool held);
     qint64 rowIdOf(const db::Record& record) const;
     qlonglong nextAutoInc(int fieldNo) const;
     QString insertSql() const;
