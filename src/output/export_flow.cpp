@@ -8,6 +8,8 @@
 #include "output/answer_snapshot.h"
 #include "output/export_error.h"
 #include "output/export_parameters.h"
+#include "output/grafico_form.h"
+#include "output/print_flow.h"
 #include "output/qibesp_form.h"
 #include "output/table_export.h"
 #include "output/text_export.h"
@@ -180,8 +182,12 @@ void EsportaRisposta(query::TIBLQueryForm& form)
 
 void InstallaUscite()
 {
-    query::UsciteRisposta uscite = query::Uscite();
+    query::UsciteRisposta uscite;
     uscite.esporta = &EsportaRisposta;
+    uscite.grafico = [](query::TIBLQueryForm& form) {
+        MostraGrafico(&form, form.font(), form.Ditta, form.DirectoryBin, form.DirectoryLavoro, *form.Risposta());
+    };
+    uscite.stampa = &StampaRisposta;
     query::ImpostaUscite(std::move(uscite));
 }
 

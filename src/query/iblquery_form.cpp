@@ -7,6 +7,7 @@
 #include "environment/edit_data.h"
 #include "environment/tabx_form.h"
 #include "os/ini_file.h"
+#include "printengine/print_engine.h"
 #include "query/condition_builders.h"
 #include "query/condition_write.h"
 #include "query/edit_cond_form.h"
@@ -115,6 +116,9 @@ TIBLQueryForm::TIBLQueryForm(QWidget* owner, int utente, db::Database* database,
         creaAmbientePrivato(utente);
     collega();
     RitornaQuery();
+    // Charts and the quick report go through the template engine: it is
+    // made ready with the window, and the window never closes it.
+    printengine::PEOpenEngine();
 }
 
 TIBLQueryForm::~TIBLQueryForm()

@@ -1,0 +1,176 @@
+// The tabular print's text: lines of the answer with their widths, memo
+// pieces, grouped numbers, totals and the 137-character limit, and the pages
+// they are cut into in the two work tables.
+#include "db/memory_data.h"
+#include "os/format_settings.h"
+#include "output/gentabst_form.h"
+#include "output/text_lines.h"
+#include "query/column_codes.h"
+#include "support/temp_host.h"
+#include "ui/testing.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TextPagesTest : public ::testing::Test {
+protected:
+    void SetUp() override { os::setModuleFormats(); }
+
+    // COD string 3, IMPORTO float, NOTE memo 10 wide.
+    void risposta(std::initializer_list<std::tuple<const char*, double, const char*>> righe)
+    {
+        dati.fieldDefs() = {{QStringLiteral("COD"), db::FieldType::String, 3, false},
+                            {QStringLiteral("IMPORTO"), db::FieldType::Float, 0, false},
+                            {QStringLiteral("NOTE"), db::FieldType::Memo, 0, false}};
+        dati.open();
+        for (const auto& [cod, importo, note] : righe) {
+            dati.append();
+            dati.field(0)->setAsString(QString::fromUtf8(cod));
+            dati.field(1)->setAsFloat(importo);
+            dati.field(2)->setAsString(QString::fromUtf8(note));
+            dati.post();
+        }
+        dati.field(2)->setDisplayWidth(10);
+    }
+
+    QStringList righe(const output::OpzioniRighe& opzioni)
+    {
+        QStringList linee;
+        const QStringList intestazione =
+            output::CostruisciRighe(dati, codici, opzioni, [&](const QString& riga) { linee << riga; });
+        return intestazione + linee;
+    }
+
+    // The lines of each page, as the line table holds them.
+    static QList<QStringList> pagine(worktables::WorkTable& tabella)
+    {
+        QList<QStringList> risultato;
+        for (tabella.first(); !tabella.eof(); tabella.next()) {
+            const int pagina = tabella.fieldByName(QStringLiteral("NumeroPagina"))->asInteger();
+            while (risultato.size() < pagina)
+                risultato.append(QStringList());
+            risultato[pagina - 1] << tabella.fieldByName(QStringLiteral("Descrizione"))->asString();
+        }
+        return risultato;
+    }
+
+    test_support::TempHost host;
+    ui::testing::Script script;
+    db::MemoryData dati;
+    query::CodiciColonna codici;
+};
+
+TEST_F(TextPagesTest, LinesOfTheAnswer)
+{
+    risposta({{"A", 1234.5, "uno due tre quattro cinque"}, {"BB", 0, ""}, {"C", -2, "breve"}});
+    codici.SettaRaggruppamento(1, 1);
+    output::OpzioniRighe opzioni;
+    opzioni.titolo = QStringLiteral("Titolo");
+    opzioni.note = QStringLiteral("Note");
+    EXPECT_EQ(righe(opzioni), QStringList({"Titolo", "Note", "", "|COD|IMPORTO   |NOTE      |",
+                                           "---------------------------",
+                                           "|A  |  1.234,50|uno due tr|",
+                                           "|BB |          |          |",
+                                           "|C  |     -2,00|breve     |"}));
+
+    // Whole memos: a memo of three pieces takes three lines, the other
+    // cells blank on the two after the first.
+    opzioni.memoEstesi = true;
+    const QStringList lunghe = righe(opzioni).mid(5);
+    EXPECT_EQ(lunghe, QStringList({"|A  |  1.234,50|uno due   |", "|   |          |tre       |",
+                                   "|   |          |quattro   |", "|   |          |cinque    |",
+                                   "|BB |          |          |", "|C  |     -2,00|breve     |"}));
+}
+
+TEST_F(TextPagesTest, TotalsOfTheMarkedColumns)
+{
+    risposta({{"A", 1234.5, ""}, {"B", 0.25, ""}, {"C", -2, ""}});
+    codici.SettaCodice(1, 11); // totalled, grouped with two decimals
+    const QStringList linee = righe({});
+    ASSERT_EQ(linee.size(), 10);
+    EXPECT_EQ(linee[8], QString(linee[3].size(), QLatin1Char('-')));
+    EXPECT_EQ(linee[9], QStringLiteral("|   |  1.232,75|          |"));
+
+    // In the single-record view nothing is totalled.
+    output::OpzioniRighe vista;
+    vista.vistaRecord = true;
+    EXPECT_EQ(righe(vista).size(), 8);
+}
+
+TEST_F(TextPagesTest, LinesStopAt137Characters)
+{
+    dati.fieldDefs() = {{QStringLiteral("UNO"), db::FieldType::String, 100, false},
+                        {QStringLiteral("DUE"), db::FieldType::String, 50, false},
+                        {QStringLiteral("TRE"), db::FieldType::String, 5, false}};
+    dati.open();
+    dati.append();
+    dati.field(0)->setAsString(QString(100, QLatin1Char('a')));
+    dati.field(1)->setAsString(QString(50, QLatin1Char('b')));
+    dati.field(2)->setAsString(QStringLiteral("ccccc"));
+    dati.post();
+    const QStringList linee = righe({});
+    // "|" + 100 + "|" leaves 35 for the second cell and its "|"; no room
+    // for the third.
+    EXPECT_EQ(linee[3], QStringLiteral("|UNO") + QString(97, QLatin1Char(' ')) + QStringLiteral("|DUE")
+                            + QString(31, QLatin1Char(' ')) + QStringLiteral("|"));
+    EXPECT_EQ(linee[3].size(), 137);
+    EXPECT_EQ(linee[4].size(), 137);
+    EXPECT_EQ(linee[5], QStringLiteral("|") + QString(100, QLatin1Char('a')) + QStringLiteral("|")
+                            + QString(34, QLatin1Char('b')) + QStringLiteral("|"));
+}
+
+struct CasoPagine {
+    bool numera;
+    int righePerPagina;
+    int righeDati;
+};
+
+TEST_F(TextPagesTest, PagesWithAndWithoutNumbers)
+{
+    const QStringList intestazione = {"Titolo", "Note", "", "|A  |B |", "--------"};
+    for (const CasoPagine caso : {CasoPagine{true, 50, 100}, CasoPagine{false, 50, 100}, CasoPagine{true, 10, 7}}) {
+        SCOPED_TRACE(QStringLiteral("numera %1, L %2").arg(caso.numera).arg(caso.righePerPagina).toStdString());
+        output::TGenTabStForm costruttore(nullptr, intestazione, caso.numera, QStringLiteral("DITTA"),
+                                          QStringLiteral("C:\\LAVORO\\"), caso.righePerPagina);
+        EXPECT_EQ(costruttore.caption(), QStringLiteral("Query Clienti - Ditta: DITTA"));
+        costruttore.CreaTestatT();
+        costruttore.CreaRigheT();
+        costruttore.Inizia();
+        for (int i = 1; i <= caso.righeDati; ++i)
+            costruttore.AggiungiRiga(QStringLiteral("|%1|xx|").arg(i, 3));
+        costruttore.TerminaUltimaPagina();
+
+        const int piede = caso.numera ? 2 : 0;
+        const int perPagina = caso.righePerPagina - 5 - piede;
+        const QList<QStringList> fogli = pagine(costruttore.TabRigheT);
+        EXPECT_EQ(fogli.size(), (caso.righeDati + perPagina - 1) / perPagina);
+        EXPECT_EQ(costruttore.TabTestatT.recordCount(), fogli.size());
+        int dato = 0;
+        for (int p = 0; p < fogli.size(); ++p) {
+            const QStringList& foglio = fogli[p];
+            ASSERT_EQ(foglio.size(), caso.righePerPagina) << "page " << p + 1;
+            EXPECT_EQ(foglio.mid(0, 5), intestazione);
+            for (int r = 5; r < caso.righePerPagina - piede; ++r) {
+                // Data lines, then on the last page the rulings alone.
+                const QString atteso = ++dato <= caso.righeDati ? QStringLiteral("|%1|xx|").arg(dato, 3)
+                                                                 : QStringLiteral("|   |  |");
+                EXPECT_EQ(foglio[r], atteso) << "page " << p + 1 << " line " << r + 1;
+            }
+            if (caso.numera) {
+                EXPECT_EQ(foglio[caso.righePerPagina - 2], intestazione[4]);
+                EXPECT_EQ(foglio[caso.righePerPagina - 1], QStringLiteral("Pagina N° %1").arg(p + 1));
+            }
+        }
+    }
+}
+
+TEST_F(TextPagesTest, LinesPerPageFromTheSettings)
+{
+    EXPECT_EQ(output::RighePerPagina(QStringLiteral("60")), 60);
+    EXPECT_EQ(output::RighePerPagina(QString()), 50);
+    EXPECT_EQ(output::RighePerPagina(QStringLiteral("molte")), 50);
+    EXPECT_EQ(output::RighePerPagina(QStringLiteral("0")), 50);
+}
+
+} // namespace
