@@ -1,0 +1,219 @@
+// The print dialog (its settings per company, the report kinds, the report
+// folder) and "&Stampa" with the quick text report: pages of the answer in
+// the template engine's window, saved as PDF.
+#include "../query/query_fixture.h"
+#include "report_templates.h"
+
+#include "os/ini_file.h"
+#include "output/export_flow.h"
+#include "output/titst_form.h"
+#include "printengine/print_window.h"
+#include "printengine/text_window.h"
+#include "query/iblquery_form.h"
+#include "query/output_hook.h"
+#include "ui/file_dialog.h"
+#include "ui/radio_group.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDate>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace {
+
+class PrintFlowTest : public QueryTest {
+protected:
+    void SetUp() override
+    {
+        QueryTest::SetUp();
+        copiaModelli(host);
+        form = std::make_unique<query::TIBLQueryForm>(nullptr, 0, &database, QStringLiteral("DITTA"),
+                                                      QStringLiteral("C:\\LAVORO\\"), host.path(), &principale);
+        output::InstallaUscite();
+    }
+
+    void TearDown() override
+    {
+        ui::testing::setOpenFileAnswer({});
+        for (printengine::PrintWindow* finestra : printengine::openWindows())
+            delete finestra;
+        form.reset();
+        query::ImpostaUscite({});
+        QueryTest::TearDown();
+    }
+
+    static os::IniFile ini() { return os::IniFile(QStringLiteral("c:\\windows\\trevkan.ini")); }
+    static void scegli(ui::RadioGroup* gruppo, int voce)
+    {
+        gruppo->findChild<QAbstractButton*>(QStringLiteral("Item%1").arg(voce))->click();
+    }
+
+    QString note;
+    bool numera = false;
+    QString titolo = QStringLiteral("Titolo dato");
+    std::unique_ptr<query::TIBLQueryForm> form;
+};
+
+TEST_F(PrintFlowTest, TheDialogKeepsItsSettingsPerCompany)
+{
+    {
+        output::TTitStForm f(nullptr, note, QStringLiteral("DITTA"), numera, titolo);
+        EXPECT_EQ(f.caption(), QStringLiteral("Dialog"));
+        EXPECT_EQ(f.EditTitolo->text(), QStringLiteral("Titolo dato"));
+        EXPECT_EQ(f.EditNumeroRigheStQuery->text(), QStringLiteral("50"));
+        EXPECT_EQ(f.TipoReport(), 0);
+        EXPECT_TRUE(f.CheckNumeraPagine->isChecked());
+        EXPECT_FALSE(f.CheckStampaMemoEstesi->isChecked());
+        // Cancel writes nothing.
+        script.expectModal(QStringLiteral("TitStForm"), [](ui::Form& d) {
+            static_cast<output::TTitStForm&>(d).CancelBtn->click();
+        });
+        EXPECT_EQ(f.ShowModal(), ui::mrCancel);
+    }
+    EXPECT_TRUE(ini().sections().isEmpty());
+
+    {
+        output::TTitStForm f(nullptr, note, QStringLiteral("DITTA"), numera, titolo);
+        script.expectModal(QStringLiteral("TitStForm"), [](ui::Form& d) {
+            auto& dialogo = static_cast<output::TTitStForm&>(d);
+            scegli(dialogo.RadioGroup1, 2);
+            scegli(dialogo.RadioGroup2, 1);
+            dialogo.EditNumeroRigheStQuery->setText(QStringLiteral("60"));
+            dialogo.EditNoteDefault->setText(QStringLiteral("Solo cassa"));
+            dialogo.EditTitolo->setText(QStringLiteral("Il mio titolo"));
+            dialogo.CheckStampaMemoEstesi->setChecked(true);
+            dialogo.CheckNumeraPagine->setChecked(false);
+            dialogo.OKBtn->click();
+        });
+        EXPECT_EQ(f.ShowModal(), ui::mrOk);
+    }
+    EXPECT_EQ(note, QStringLiteral("Solo cassa"));
+    EXPECT_EQ(titolo, QStringLiteral("Il mio titolo"));
+    EXPECT_FALSE(numera);
+    const QStringList chiavi = {"RigheStampaQuery", "ReportQuery", "NoteStampaDefault", "StampaMemoEstesi", "TipoStampa",
+                                "OrientamentoStampa"};
+    QStringList valori;
+    for (const QString& chiave : chiavi)
+        valori << ini().readString(QStringLiteral("DITTA"), chiave);
+    EXPECT_EQ(valori, QStringList({"60", "TEXT", "Solo cassa", "Si", "2", "1"}));
+
+    output::TTitStForm di_nuovo(nullptr, note, QStringLiteral("DITTA"), numera, titolo);
+    EXPECT_EQ(di_nuovo.TipoReport(), 2);
+    EXPECT_EQ(di_nuovo.RadioGroup2->itemIndex(), 1);
+    EXPECT_EQ(di_nuovo.EditNumeroRigheStQuery->text(), QStringLiteral("60"));
+    EXPECT_EQ(di_nuovo.EditNoteDefault->text(), QStringLiteral("Solo cassa"));
+    EXPECT_TRUE(di_nuovo.CheckStampaMemoEstesi->isChecked());
+    EXPECT_EQ(di_nuovo.EditNomeReport->text(), QStringLiteral("TEXT"));
+}
+
+TEST_F(PrintFlowTest, ReportKindsShowTheirControls)
+{
+    output::TTitStForm f(nullptr, note, QStringLiteral("DITTA"), numera, titolo);
+    f.EditNomeReport->setText(QStringLiteral("MIO"));
+    scegli(f.RadioGroup1, 1);
+    EXPECT_FALSE(f.ButtonFontStampa->isHidden());
+    EXPECT_TRUE(f.ButtonEditReport->isHidden());
+    EXPECT_TRUE(f.RadioGroup2->isHidden());
+    EXPECT_FALSE(f.EditNumeroRigheStQuery->isHidden());
+    EXPECT_EQ(f.EditNomeReport->text(), QString());
+    EXPECT_EQ(f.FontDialog1.family(), QStringLiteral("Courier New"));
+    EXPECT_EQ(f.FontDialog1.pointSize(), 8);
+    scegli(f.RadioGroup1, 2);
+    EXPECT_TRUE(f.ButtonFontStampa->isHidden());
+    EXPECT_EQ(f.EditNomeReport->text(), QStringLiteral("TEXT"));
+    EXPECT_TRUE(f.RadioGroup2->isHidden());
+    scegli(f.RadioGroup1, 0);
+    EXPECT_FALSE(f.ButtonFontStampa->isHidden());
+    EXPECT_FALSE(f.ButtonEditReport->isHidden());
+    EXPECT_FALSE(f.RadioGroup2->isHidden());
+    EXPECT_TRUE(f.EditNumeroRigheStQuery->isHidden());
+    EXPECT_EQ(f.EditNomeReport->text(), QString());
+    EXPECT_EQ(f.FontDialog1.family(), QStringLiteral("Arial"));
+    EXPECT_EQ(f.FontDialog1.pointSize(), 8);
+}
+
+TEST_F(PrintFlowTest, ReportsComeFromTheReportFolderOnly)
+{
+    output::TTitStForm f(nullptr, note, QStringLiteral("DITTA"), numera, titolo);
+    f.InitialDir = host.path() + QStringLiteral("Report");
+    scegli(f.RadioGroup1, 2);
+    QString scelto = host.filePath(QStringLiteral("altro/MIO.rpt"));
+    QString filtro;
+    ui::testing::setOpenFileAnswer([&](const QString&, const QString& f) {
+        filtro = f;
+        return scelto;
+    });
+    script.expectMessage(QStringLiteral("Attenzione: Sono ammessi report presenti nella directory ") + f.InitialDir,
+                         ui::MessageKind::Warning);
+    f.ButtonSfoglia->click();
+    EXPECT_EQ(filtro, QStringLiteral("File report Crystal Report (*.rpt);;Tutti i file (*.*)"));
+    EXPECT_EQ(f.EditNomeReport->text(), QStringLiteral("TEXT"));
+    // The folder matches without regard to letter case, as Windows does.
+    scelto = host.filePath(QStringLiteral("report/MIO.rpt"));
+    f.ButtonSfoglia->click();
+    EXPECT_EQ(f.EditNomeReport->text(), QStringLiteral("MIO"));
+}
+
+TEST_F(PrintFlowTest, TheQuickReportShowsThePagesOfTheAnswer)
+{
+    ASSERT_TRUE(form->EseguiInterrogazione());
+    os::IniFile(QStringLiteral("c:\\windows\\trevkan.ini"))
+        .writeString(QStringLiteral("DITTA"), QStringLiteral("RigheStampaQuery"), QStringLiteral("12"));
+    script.expectModal(QStringLiteral("TitStForm"), [](ui::Form& d) {
+        auto& dialogo = static_cast<output::TTitStForm&>(d);
+        scegli(dialogo.RadioGroup1, 2);
+        dialogo.OKBtn->click();
+    });
+    form->ButtonStampa->click();
+    EXPECT_EQ(form->TipoReportLST, 2);
+
+    const QList<printengine::PrintWindow*> finestre = printengine::openWindows();
+    ASSERT_EQ(finestre.size(), 1);
+    auto* finestra = qobject_cast<printengine::TextWindow*>(finestre.front());
+    ASSERT_NE(finestra, nullptr);
+    EXPECT_EQ(finestra->caption(), QStringLiteral("STAMPA QUERY"));
+    // 12 lines a page: 5 header lines, 5 movements, the footer.
+    EXPECT_EQ(finestra->pageCount(), 1);
+    const QStringList righe = finestra->pageLines();
+    ASSERT_EQ(righe.size(), 12);
+    const QString titolo = QStringLiteral("Ditta: DITTA Tabella: VRUNPNOTA  Data: ")
+                           + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    EXPECT_EQ(righe[0], titolo);
+    EXPECT_TRUE(righe[3].startsWith(QStringLiteral("|ID         |CONTO               |DATA      |")))
+        << righe[3].toStdString();
+    EXPECT_TRUE(righe[5].startsWith(QStringLiteral("|1          |CASSA               |15/01/2024|Affitto Rossi")))
+        << righe[5].toStdString();
+    EXPECT_EQ(righe[11], QStringLiteral("Pagina N° 1"));
+
+    QTemporaryDir cartella;
+    const QString pdf = cartella.filePath(QStringLiteral("stampa.pdf"));
+    finestra->savePdf(pdf);
+    QProcess testo;
+    testo.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(testo.waitForFinished(30000));
+    // pdftotext lays words out by their place: blanks between them vary.
+    const QString letto = QString::fromUtf8(testo.readAllStandardOutput()).simplified();
+    EXPECT_TRUE(letto.contains(titolo.simplified())) << letto.toStdString();
+    EXPECT_TRUE(letto.contains(QStringLiteral("Affitto Rossi"))) << letto.toStdString();
+    EXPECT_TRUE(letto.contains(QStringLiteral("Pagina N° 1"))) << letto.toStdString();
+}
+
+TEST_F(PrintFlowTest, TheListReportKindsPrintNothingYet)
+{
+    ASSERT_TRUE(form->EseguiInterrogazione());
+    for (int tipo : {0, 1}) {
+        script.expectModal(QStringLiteral("TitStForm"), [tipo](ui::Form& d) {
+            auto& dialogo = static_cast<output::TTitStForm&>(d);
+            scegli(dialogo.RadioGroup1, tipo);
+            dialogo.OKBtn->click();
+        });
+        form->ButtonStampa->click();
+        EXPECT_EQ(form->TipoReportLST, tipo);
+        EXPECT_TRUE(printengine::openWindows().isEmpty());
+    }
+}
+
+} // namespace
