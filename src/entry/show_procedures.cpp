@@ -46,6 +46,10 @@ void mostra(int32_t utente, int32_t idFinestra)
     const QString archivio = env.CaricaParametro(QStringLiteral("Archivio"));
     env.Inserisci(QStringLiteral("TRK"), QStringLiteral("Archivio"), QString(), archivio, QString(), QString(),
                   QString(), QString(), QString::number(utente));
+    // The program folder, where the report templates are, is the host's:
+    // the grids hand it to the query tool.
+    env.Inserisci(QStringLiteral("TRK"), QStringLiteral("BinDir"), QString(), cartellaHost, QString(), QString(),
+                  QString(), QString(), QString::number(utente));
     env.IBDatabase1.close();
     env.ConnettiDatabase1(QStringLiteral("Archivio"));
 

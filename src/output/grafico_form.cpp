@@ -45,7 +45,7 @@ TGraficoForm::TGraficoForm(QWidget* owner, const QString& ditta, const QString& 
     setObjectName(QStringLiteral("GraficoForm"));
     setCaption(QStringLiteral("Elaborazione grafici"));
     setPosition(ui::Position::ScreenCenter);
-    setClientSize(520, 470);
+    setClientSize(680, 470);
     creaControlli();
     EditDescrizione1->addItems(CampiAsseX(*risposta_));
     EditDescrizione1->setCurrentIndex(-1);
@@ -93,20 +93,20 @@ void TGraficoForm::creaControlli()
     ListBox2->hide();
 
     ButtonTitolo = pulsante("ButtonTitolo", QStringLiteral("&Titolo grafico"), QRect(8, 124, 130, 25));
-    EditTitolo = testo("EditTitolo", QRect(145, 126, 360, 22));
+    EditTitolo = testo("EditTitolo", QRect(145, 126, 527, 22));
     ButtonDescrAsseX = pulsante("ButtonDescrAsseX", QStringLiteral("Descrizione asse &x"), QRect(8, 152, 130, 25));
-    EditDescrAsseX = testo("EditDescrAsseX", QRect(145, 154, 360, 22));
+    EditDescrAsseX = testo("EditDescrAsseX", QRect(145, 154, 527, 22));
     ButtonDescrAsseY = pulsante("ButtonDescrAsseY", QStringLiteral("Descrizione asse &y"), QRect(8, 180, 130, 25));
-    EditDescrAsseY = testo("EditDescrAsseY", QRect(145, 182, 360, 22));
+    EditDescrAsseY = testo("EditDescrAsseY", QRect(145, 182, 527, 22));
     ButtonDescrAsseZ = pulsante("ButtonDescrAsseZ", QStringLiteral("Descrizione asse &z"), QRect(8, 208, 130, 25));
-    EditDescrAsseZ = testo("EditDescrAsseZ", QRect(145, 210, 360, 22));
+    EditDescrAsseZ = testo("EditDescrAsseZ", QRect(145, 210, 527, 22));
 
     RadioGroup1 = new ui::RadioGroup(QStringLiteral("Tipo grafico (valori x/y)"),
                                      {QStringLiteral("Normale"), QStringLiteral("Normale 3D"), QStringLiteral("A linee"),
                                       QStringLiteral("A barre"), QStringLiteral("A torta")},
                                      2, this);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    RadioGroup1->setGeometry(8, 240, 225, 100);
+    RadioGroup1->setGeometry(8, 240, 235, 100);
     RadioGroup1->setItemIndex(-1);
     RadioGroup2 = new ui::RadioGroup(
         QStringLiteral("Tipo grafico (valori x/y/z)"),
@@ -116,22 +116,22 @@ void TGraficoForm::creaControlli()
          QStringLiteral("A torta con torte a dim. proporz.")},
         2, this);
     RadioGroup2->setObjectName(QStringLiteral("RadioGroup2"));
-    RadioGroup2->setGeometry(240, 240, 272, 170);
+    RadioGroup2->setGeometry(250, 240, 422, 170);
     RadioGroup2->setItemIndex(-1);
     RadioGroup2->setEnabled(false);
     RadioGroup3 = new ui::RadioGroup(QStringLiteral("Orientamento"),
                                      {QStringLiteral("Orizzontale"), QStringLiteral("Verticale")}, 1, this);
     RadioGroup3->setObjectName(QStringLiteral("RadioGroup3"));
-    RadioGroup3->setGeometry(8, 346, 110, 64);
+    RadioGroup3->setGeometry(8, 346, 125, 64);
     RadioGroup3->setItemIndex(0);
     RadioGroup4 = new ui::RadioGroup(QStringLiteral("Ordinamento"),
                                      {QStringLiteral("Ordina"), QStringLiteral("Originale")}, 1, this);
     RadioGroup4->setObjectName(QStringLiteral("RadioGroup4"));
-    RadioGroup4->setGeometry(123, 346, 110, 64);
+    RadioGroup4->setGeometry(138, 346, 105, 64);
     RadioGroup4->setItemIndex(0);
 
-    ButtonVisualizza = pulsante("ButtonVisualizza", QStringLiteral("&Visualizza"), QRect(330, 430, 85, 27));
-    ButtonChiudi = pulsante("ButtonChiudi", QStringLiteral("Ch&iudi"), QRect(420, 430, 85, 27));
+    ButtonVisualizza = pulsante("ButtonVisualizza", QStringLiteral("&Visualizza"), QRect(490, 430, 88, 27));
+    ButtonChiudi = pulsante("ButtonChiudi", QStringLiteral("Ch&iudi"), QRect(584, 430, 88, 27));
     ButtonOK = pulsante("ButtonOK", QStringLiteral("OK"), QRect(240, 91, 85, 27));
     ButtonCancel = pulsante("ButtonCancel", QStringLiteral("Cancel"), QRect(240, 124, 85, 27));
     ButtonOK->hide();

@@ -223,6 +223,8 @@ bool PEStartPrintJob(short job, bool) noexcept
             window->showError(failure);
         window->setCaption(found->windowGiven ? found->title : found->templateName);
         place(window.get(), *found);
+        if (!found->parent)
+            window->keepUsableUnderModalWindows();
         // From here on the window is the user's: closing it deletes it.
         window.release()->Show();
         return failure.isEmpty();

@@ -5,6 +5,7 @@
 #include "ui/guard.h"
 #include "ui/named_widgets.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImage>
@@ -179,6 +180,39 @@ void PrintWindow::formClose(ui::CloseAction& action)
 QList<PrintWindow*> openWindows()
 {
     return windows();
+}
+
+void PrintWindow::keepUsableUnderModalWindows()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && !parentWidget() && modal != this)
+        moveUnder(modal);
+}
+
+void PrintWindow::moveUnder(QWidget* owner)
+{
+    const QRect place = geometry();
+    const bool shown = isVisible();
+    if (home_)
+        home_->removeEventFilter(this);
+    home_ = owner;
+    setParent(owner, windowFlags() | Qt::Window);
+    if (owner)
+        owner->installEventFilter(this);
+    setGeometry(place);
+    if (shown)
+        show();
+}
+
+bool PrintWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == home_ && event->type() == QEvent::Hide) {
+        // The dialog is going: on to the window it belonged to.
+        QWidget* next = home_->parentWidget() ? home_->parentWidget()->window() : nullptr;
+        moveUnder(next);
+        return false;
+    }
+    return ui::Form::eventFilter(watched, event);
 }
 
 } // namespace printengine

@@ -12,6 +12,7 @@
 
 #include <QList>
 #include <QPageLayout>
+#include <QPointer>
 #include <QString>
 
 class QHBoxLayout;
@@ -45,6 +46,13 @@ public:
     // The size the window takes when its job leaves it to the engine.
     virtual QSize preferredSize() const = 0;
 
+    // A window given no owner while a modal dialog runs would be blocked by
+    // it, unusable until the dialog closes: it lives under the dialog
+    // instead, and when that dialog goes it moves to the window the dialog
+    // belonged to, and in the end stands on its own. Nothing when the
+    // window has an owner or no modal dialog runs.
+    void keepUsableUnderModalWindows();
+
 protected:
     // Every side of a printed or saved page.
     static constexpr qreal kPageMarginMillimetres = 10;
@@ -62,6 +70,7 @@ protected:
     virtual QPageLayout::Orientation pageOrientation() const = 0;
 
     void formClose(ui::CloseAction& action) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void askAndSave(const QString& caption, const QString& filter, const QString& suffix,
@@ -75,6 +84,8 @@ private:
     QPushButton* savePng_;
     QLabel* error_ = nullptr;
     QWidget* content_ = nullptr;
+    QPointer<QWidget> home_; // the modal dialog the window lives under
+    void moveUnder(QWidget* owner);
 };
 
 // The engine's windows open now (shown and not closed), oldest first.
