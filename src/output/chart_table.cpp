@@ -10,7 +10,7 @@ namespace output {
 
 namespace {
 
-constexpr std::size_t kRigheBlocco = 5000;
+constexpr std::size_t kRigheBlocco = 50000;
 
 bool numerico(db::FieldType tipo)
 {

@@ -6,7 +6,7 @@ namespace output {
 
 namespace {
 
-constexpr std::size_t kRigheBlocco = 5000;
+constexpr std::size_t kRigheBlocco = 50000;
 
 QString conBarra(QString cartella)
 {

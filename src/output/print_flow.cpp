@@ -8,6 +8,7 @@
 #include "printengine/print_engine.h"
 #include "query/ibfquer_form.h"
 #include "query/iblquery_form.h"
+#include "query/stat_bar_form.h"
 #include "ui/db_grid.h"
 #include "ui/font_dialog.h"
 #include "ui/guard.h"
@@ -72,8 +73,15 @@ void stampaVeloce(query::TIBLQueryForm& form, const TTitStForm& dialogo, const Q
     pagine.CreaTestatT();
     pagine.CreaRigheT();
     pagine.Inizia();
-    CostruisciRighe(*dati, form.Generatore->Codici, opzioni, [&](const QString& riga) { pagine.AggiungiRiga(riga); });
-    pagine.TerminaUltimaPagina();
+    {
+        query::TStatBarForm avanzamento(&form);
+        avanzamento.setCaption(QStringLiteral("Preparazione della stampa in corso..."));
+        avanzamento.Show();
+        CostruisciRighe(
+            *dati, form.Generatore->Codici, opzioni, [&](const QString& riga) { pagine.AggiungiRiga(riga); },
+            [&](int percento) { avanzamento.SettaProgresso(percento); });
+        pagine.TerminaUltimaPagina();
+    }
 
     QString nome = dialogo.EditNomeReport->text().trimmed();
     if (nome.isEmpty())

@@ -45,8 +45,10 @@ std::vector<Colonna> colonne(const db::DataSet& dati, const OpzioniRighe& opzion
 
 QString senzaACapo(QString testo)
 {
-    testo.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    testo.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (testo.contains(QLatin1Char('\r')) || testo.contains(QLatin1Char('\n'))) {
+        testo.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        testo.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    }
     return testo;
 }
 
@@ -61,13 +63,21 @@ QString numeroInColonna(double valore, int raggruppamento, int larghezza)
 // its "|" is the 137th, and the cells after it are left out.
 class Riga {
 public:
-    Riga() : testo_(QStringLiteral("|")) {}
+    Riga()
+    {
+        testo_.reserve(kLunghezzaRigaStampa);
+        testo_ += QLatin1Char('|');
+    }
     void cella(const QString& contenuto, int larghezza)
     {
-        const int spazio = kLunghezzaRigaStampa - static_cast<int>(testo_.size()) - 1;
+        const qsizetype spazio = kLunghezzaRigaStampa - testo_.size() - 1;
         if (spazio <= 0)
             return;
-        testo_ += contenuto.leftJustified(larghezza, QLatin1Char(' '), true).left(spazio) + QLatin1Char('|');
+        const qsizetype misura = std::min<qsizetype>(larghezza, spazio);
+        const qsizetype scritti = std::min(contenuto.size(), misura);
+        testo_.append(QStringView(contenuto).left(scritti));
+        testo_.resize(testo_.size() + misura - scritti, QLatin1Char(' '));
+        testo_ += QLatin1Char('|');
     }
     const QString& testo() const { return testo_; }
 
@@ -87,7 +97,8 @@ QStringList RigheIntestazione(const db::DataSet& dati, const OpzioniRighe& opzio
 }
 
 QStringList CostruisciRighe(db::DataSet& dati, const query::CodiciColonna& codici, const OpzioniRighe& opzioni,
-                            const std::function<void(const QString&)>& aggiungi)
+                            const std::function<void(const QString&)>& aggiungi,
+                            const std::function<void(int)>& avanzamento)
 {
     const std::vector<Colonna> visibili = colonne(dati, opzioni);
     const QStringList intestazione = RigheIntestazione(dati, opzioni);
@@ -102,7 +113,20 @@ QStringList CostruisciRighe(db::DataSet& dati, const query::CodiciColonna& codic
     const db::Bookmark posizione = dati.bookmark();
     {
         db::ControlsFrozen bloccati(dati);
+        // Every row is read first, so the progress knows how far it is.
+        if (avanzamento)
+            dati.fetchAll();
+        const qint64 totale = dati.recordCount();
+        qint64 fatti = 0;
+        int ultimo = -1;
         for (dati.first(); !dati.eof(); dati.next()) {
+            if (avanzamento) {
+                const int percento = totale > 0 ? static_cast<int>(++fatti * 100 / totale) : 100;
+                if (percento != ultimo) {
+                    ultimo = percento;
+                    avanzamento(percento);
+                }
+            }
             const int righe = opzioni.memoEstesi
                                   ? std::max(1, query::DeterminaNumeroMassimoRighe(dati, opzioni.vistaRecord,
                                                                                    std::clamp(opzioni.larghezzaDato, 45, 100)))

@@ -29,8 +29,10 @@ struct OpzioniRighe {
 // kept) and hands each to `aggiungi` in order; the header lines come back
 // through the return value, for the page builder to repeat on every page.
 // Throws db::Error when the rows cannot be read.
+// `avanzamento` gets the percentage of records done.
 QStringList CostruisciRighe(db::DataSet& dati, const query::CodiciColonna& codici, const OpzioniRighe& opzioni,
-                            const std::function<void(const QString&)>& aggiungi);
+                            const std::function<void(const QString&)>& aggiungi,
+                            const std::function<void(int)>& avanzamento = {});
 
 // The header lines alone, for the data set's visible fields.
 QStringList RigheIntestazione(const db::DataSet& dati, const OpzioniRighe& opzioni);
