@@ -46,6 +46,12 @@ QMessageBox::Icon iconOf(MessageKind kind)
 
 ModalResult messageBox(const QString& text, MessageKind kind, MessageButtons buttons, QWidget* parent)
 {
+    return titledMessageBox(QStringLiteral("Vrunda"), text, kind, buttons, parent);
+}
+
+ModalResult titledMessageBox(const QString& caption, const QString& text, MessageKind kind, MessageButtons buttons,
+                             QWidget* parent)
+{
     if (buttons == 0)
         buttons = ButtonOk;
     if (testing::ScriptAccess::installed())
@@ -53,7 +59,7 @@ ModalResult messageBox(const QString& text, MessageKind kind, MessageButtons but
 
     QString shown = text;
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    QMessageBox box(iconOf(kind), QStringLiteral("Vrunda"), shown, QMessageBox::NoButton,
+    QMessageBox box(iconOf(kind), caption, shown, QMessageBox::NoButton,
                     parent ? parent : QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     std::map<QAbstractButton*, ModalResult> results;

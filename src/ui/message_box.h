@@ -26,6 +26,9 @@ enum ModalResult : int {
 // answered by the script instead.
 ModalResult messageBox(const QString& text, MessageKind kind,
                        MessageButtons buttons = ButtonOk, QWidget* parent = nullptr);
+// The same with a caption of its own instead of the module's name.
+ModalResult titledMessageBox(const QString& caption, const QString& text, MessageKind kind,
+                             MessageButtons buttons = ButtonOk, QWidget* parent = nullptr);
 
 // The standard error display: an error box with the exception's text.
 void showException(const std::exception& error);
