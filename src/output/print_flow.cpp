@@ -2,7 +2,9 @@
 
 #include "db/table.h"
 #include "os/ini_file.h"
+#include "os/native_path.h"
 #include "output/gentabst_form.h"
+#include "output/report_print.h"
 #include "output/text_lines.h"
 #include "output/titst_form.h"
 #include "printengine/print_engine.h"
@@ -18,9 +20,11 @@
 #include <QCheckBox>
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <cstring>
+#include <memory>
 
 namespace output {
 
@@ -54,9 +58,9 @@ printengine::PETableLocation posizione(const worktables::WorkTable& tabella)
     return dove;
 }
 
-// The quick text report: the answer's lines cut into pages in the two work
-// tables, then shown through the report's template.
-void stampaVeloce(query::TIBLQueryForm& form, const TTitStForm& dialogo, const QString& directoryBin)
+// The answer's lines (or the record view's) cut into pages in the two work
+// tables, with the progress window while they are made.
+std::unique_ptr<TGenTabStForm> costruisciPagine(query::TIBLQueryForm& form)
 {
     db::DataSet* dati = form.VistaRecord ? static_cast<db::DataSet*>(&form.TabRecTmp) : form.Risposta();
     OpzioniRighe opzioni;
@@ -68,24 +72,26 @@ void stampaVeloce(query::TIBLQueryForm& form, const TTitStForm& dialogo, const Q
 
     const int righePerPagina = RighePerPagina(
         os::IniFile(QStringLiteral("c:\\windows\\trevkan.ini")).readString(form.Ditta, QStringLiteral("RigheStampaQuery")));
-    TGenTabStForm pagine(&form, RigheIntestazione(*dati, opzioni), form.NumeraPagineStampa, form.Ditta,
-                         form.DirectoryLavoro, righePerPagina);
-    pagine.CreaTestatT();
-    pagine.CreaRigheT();
-    pagine.Inizia();
-    {
-        query::TStatBarForm avanzamento(&form);
-        avanzamento.setCaption(QStringLiteral("Preparazione della stampa in corso..."));
-        avanzamento.Show();
-        CostruisciRighe(
-            *dati, form.Generatore->Codici, opzioni, [&](const QString& riga) { pagine.AggiungiRiga(riga); },
-            [&](int percento) { avanzamento.SettaProgresso(percento); });
-        pagine.TerminaUltimaPagina();
-    }
+    auto pagine = std::make_unique<TGenTabStForm>(&form, RigheIntestazione(*dati, opzioni), form.NumeraPagineStampa,
+                                                  form.Ditta, form.DirectoryLavoro, righePerPagina);
+    pagine->CreaTestatT();
+    pagine->CreaRigheT();
+    pagine->Inizia();
+    query::TStatBarForm avanzamento(&form);
+    avanzamento.setCaption(QStringLiteral("Preparazione della stampa in corso..."));
+    avanzamento.Show();
+    CostruisciRighe(
+        *dati, form.Generatore->Codici, opzioni, [&](const QString& riga) { pagine->AggiungiRiga(riga); },
+        [&](int percento) { avanzamento.SettaProgresso(percento); });
+    pagine->TerminaUltimaPagina();
+    return pagine;
+}
 
-    QString nome = dialogo.EditNomeReport->text().trimmed();
-    if (nome.isEmpty())
-        nome = QStringLiteral("TEXT");
+// The quick text report: the pages shown through the report's template.
+void stampaVeloce(query::TIBLQueryForm& form, TGenTabStForm& pagine, const QString& nomeReport,
+                  const QString& directoryBin)
+{
+    const QString nome = nomeReport.isEmpty() ? QStringLiteral("TEXT") : nomeReport;
     const QByteArray modello = (conBarra(directoryBin) + QStringLiteral("report\\") + nome + QStringLiteral(".rpt")).toUtf8();
     const short lavoro = printengine::PEOpenPrintJob(modello.constData());
     if (lavoro == 0)
@@ -99,6 +105,33 @@ void stampaVeloce(query::TIBLQueryForm& form, const TTitStForm& dialogo, const Q
                                   form.parentWidget());
     printengine::PEStartPrintJob(lavoro, true);
     printengine::PEClosePrintJob(lavoro);
+}
+
+// The advanced list report: a named project when it exists (or, when the
+// user agrees, the generated one in its place), otherwise the generated
+// project, written again unless it still matches the answer.
+void stampaAvanzata(query::TIBLQueryForm& form, const QString& nomeReport, bool orizzontale,
+                    const QString& directoryBin)
+{
+    const QString cartella = conBarra(directoryBin) + QStringLiteral("Report\\");
+    const QString generato = cartella + QStringLiteral("KVXTemp.lst");
+    if (!nomeReport.isEmpty()) {
+        const QString nominato = cartella + nomeReport + QStringLiteral(".lst");
+        if (QFileInfo::exists(os::NativePath(nominato).path())) {
+            StampaReportLstAvanzato(form, 512, nominato);
+            return;
+        }
+        if (ui::messageBox(QStringLiteral("Report di tipo LST non trovato. Stampo con tracciati standard?"),
+                           ui::MessageKind::Information, ui::ButtonYes | ui::ButtonNo)
+            != ui::mrYes)
+            return;
+        CreaFileLSTAvanzato(form, orizzontale, cartella + QStringLiteral("KVXTemp.Lst"));
+        StampaReportLstAvanzato(form, 512, generato);
+        return;
+    }
+    if (!form.StampaAggiornata)
+        CreaFileLSTAvanzato(form, orizzontale, cartella + QStringLiteral("KVXTemp.Lst"));
+    StampaReportLstAvanzato(form, 512, generato);
 }
 
 } // namespace
@@ -123,6 +156,10 @@ void StampaRisposta(query::TIBLQueryForm& form)
             form.StampaAggiornata = false;
         }
     });
+    ui::connect(dialogo.ButtonEditReport, &QPushButton::clicked, &dialogo, [&] {
+        DisegnaReport(form, dialogo.TipoReport(), dialogo.EditNomeReport->text().trimmed(),
+                      dialogo.RadioGroup2->itemIndex() == 1, directoryBin);
+    });
     const auto cambiamento = [&form] { form.StampaAggiornata = false; };
     ui::connect(dialogo.RadioGroup2, &ui::RadioGroup::itemClicked, &dialogo, cambiamento);
     ui::connect(dialogo.CheckStampaMemoEstesi, &QCheckBox::clicked, &dialogo, cambiamento);
@@ -145,8 +182,24 @@ void StampaRisposta(query::TIBLQueryForm& form)
     }
     form.NumeraPagineLST = dialogo.CheckNumeraPagine->isChecked();
     form.MemoEstesi = dialogo.CheckStampaMemoEstesi->isChecked();
-    if (risultato == ui::mrOk && tipo == kReportVeloce)
-        stampaVeloce(form, dialogo, directoryBin);
+    if (risultato != ui::mrOk)
+        return;
+    const QString nomeReport = dialogo.EditNomeReport->text().trimmed();
+    if (tipo == kReportSemplice || tipo == kReportVeloce) {
+        const std::unique_ptr<TGenTabStForm> pagine = costruisciPagine(form);
+        if (tipo == kReportVeloce) {
+            stampaVeloce(form, *pagine, nomeReport, directoryBin);
+        } else if (!nomeReport.isEmpty()) {
+            StampaReportLSTStandard(form, *pagine, 512,
+                                    conBarra(directoryBin) + QStringLiteral("Report\\") + nomeReport + QStringLiteral(".lst"));
+        } else {
+            const QString generato = conBarra(directoryBin) + QStringLiteral("Report\\KVXTemp.lst");
+            CreaFileLSTStandard(form, generato);
+            StampaReportLSTStandard(form, *pagine, 512, generato);
+        }
+    } else if (tipo == kReportAvanzato) {
+        stampaAvanzata(form, nomeReport, dialogo.RadioGroup2->itemIndex() == 1, directoryBin);
+    }
 }
 
 } // namespace output

@@ -1,9 +1,9 @@
 #pragma once
-// "&Stampa" of the query answer: the print dialog, then for the quick text
-// report (kind 2) the answer's text lines cut into pages and shown through
-// the template engine's TEXT template. The two list-report kinds (0 and 1)
-// need the list-report engine, which the module does not have yet: OK on
-// them closes the dialog and prints nothing.
+// "&Stampa" of the query answer: the print dialog, then the answer printed
+// the way it asks: as a list report of its columns through the list-report
+// engine (kind 0), or as text pages, printed through the list-report engine
+// (kind 1) or shown through the template engine's TEXT template (kind 2).
+// Every list report ends in the engine's preview.
 namespace query { class TIBLQueryForm; }
 
 namespace output {

@@ -5,10 +5,12 @@
 #include "report_templates.h"
 
 #include "os/ini_file.h"
+#include "os/native_path.h"
 #include "output/export_flow.h"
 #include "output/titst_form.h"
 #include "printengine/print_window.h"
 #include "printengine/text_window.h"
+#include "reportengine/preview_window.h"
 #include "query/iblquery_form.h"
 #include "query/output_hook.h"
 #include "ui/file_dialog.h"
@@ -30,6 +32,11 @@ protected:
     {
         QueryTest::SetUp();
         copiaModelli(host);
+        // The list-report engine's language files, beside the host program.
+        const QDir lingue(QStringLiteral(VRUNDA_SOURCE_DIR "/resources/reportengine"));
+        QDir().mkpath(host.filePath(QStringLiteral("reportengine")));
+        for (const QString& nome : lingue.entryList(QDir::Files))
+            QFile::copy(lingue.filePath(nome), host.filePath(QStringLiteral("reportengine/") + nome));
         form = std::make_unique<query::TIBLQueryForm>(nullptr, 0, &database, QStringLiteral("DITTA"),
                                                       QStringLiteral("C:\\LAVORO\\"), host.path(), &principale);
         output::InstallaUscite();
@@ -43,6 +50,21 @@ protected:
         form.reset();
         query::ImpostaUscite({});
         QueryTest::TearDown();
+    }
+
+    // The generated project, where the module writes it: "Report" matches
+    // the templates' "report" folder, as names do on Windows.
+    QString progettoGenerato() const { return os::NativePath(host.path() + QStringLiteral("Report\\KVXTemp.lst")).path(); }
+
+    // The answer without its 255-character description, so that every other
+    // column fits the page.
+    void senzaDescrizione()
+    {
+        query::TTabIntTmp::Scrittura scrittura(form->TabIntTmp);
+        ASSERT_TRUE(form->TabIntTmp.locate(QStringLiteral("Nome"), {QStringLiteral("DESCRIZIONE")}));
+        form->TabIntTmp.edit();
+        form->TabIntTmp.Mostra()->setAsInteger(0);
+        form->TabIntTmp.post();
     }
 
     static os::IniFile ini() { return os::IniFile(QStringLiteral("c:\\windows\\trevkan.ini")); }
@@ -201,19 +223,121 @@ TEST_F(PrintFlowTest, TheQuickReportShowsThePagesOfTheAnswer)
     EXPECT_TRUE(letto.contains(QStringLiteral("Pagina N° 1"))) << letto.toStdString();
 }
 
-TEST_F(PrintFlowTest, TheListReportKindsPrintNothingYet)
+// Runs "&Stampa" with the report kind chosen in the dialog (and, when
+// given, a report name), OK in the engine's options dialog, and the preview
+// saved as PDF; returns the PDF's text.
+QString stampaInAnteprima(query::TIBLQueryForm& form, ui::testing::Script& script, int tipo,
+                          const QString& nome, int* pagine)
+{
+    QTemporaryDir cartella;
+    const QString pdf = cartella.filePath(QStringLiteral("anteprima.pdf"));
+    script.expectModal(QStringLiteral("TitStForm"), [tipo, nome](ui::Form& d) {
+        auto& dialogo = static_cast<output::TTitStForm&>(d);
+        dialogo.RadioGroup1->findChild<QAbstractButton*>(QStringLiteral("Item%1").arg(tipo))->click();
+        dialogo.EditNomeReport->setText(nome);
+        dialogo.OKBtn->click();
+    });
+    script.expectModal(QStringLiteral("ReportPrintOptionsDialog"), [](ui::Form& d) {
+        d.findChild<QPushButton*>(QStringLiteral("ButtonOk"))->click();
+    });
+    script.expectModal(QStringLiteral("ReportPreviewWindow"), [&](ui::Form& d) {
+        auto& anteprima = static_cast<reportengine::PreviewWindow&>(d);
+        *pagine = anteprima.pageCount();
+        anteprima.savePdf(pdf);
+        anteprima.close();
+    });
+    form.ButtonStampa->click();
+    QProcess testo;
+    testo.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    testo.waitForFinished(30000);
+    return QString::fromUtf8(testo.readAllStandardOutput()).simplified();
+}
+
+TEST_F(PrintFlowTest, TheAdvancedReportOfTheAnswerWithItsTotals)
+{
+    senzaDescrizione();
+    ASSERT_TRUE(form->EseguiInterrogazione());
+    db::Field* entrata = form->Risposta()->fieldByName(QStringLiteral("ENTRATA"));
+    form->Generatore->Codici.SettaCodice(entrata->fieldNo(), 11);
+    int pagine = 0;
+    const QString testo = stampaInAnteprima(*form, script, 0, QString(), &pagine);
+    EXPECT_EQ(pagine, 1);
+    EXPECT_TRUE(testo.contains(QStringLiteral("Ditta: DITTA Tabella: VRUNPNOTA"))) << testo.toStdString();
+    EXPECT_FALSE(testo.contains(QStringLiteral("Affitto Rossi"))) << testo.toStdString();
+    EXPECT_TRUE(testo.contains(QStringLiteral("1 CASSA 15/01/2024 100,00"))) << testo.toStdString();
+    // 100 + 50,5 + 200,25 - 2,75 + 10
+    EXPECT_TRUE(testo.contains(QStringLiteral("358,00"))) << testo.toStdString();
+    EXPECT_TRUE(testo.contains(QStringLiteral("Pagina n° 1"))) << testo.toStdString();
+    EXPECT_TRUE(QFile::exists(progettoGenerato()));
+    EXPECT_EQ(form->TipoReportLST, 0);
+    EXPECT_FALSE(form->StampaAggiornata);
+}
+
+TEST_F(PrintFlowTest, TheSimpleReportPrintsTheTextPages)
 {
     ASSERT_TRUE(form->EseguiInterrogazione());
-    for (int tipo : {0, 1}) {
-        script.expectModal(QStringLiteral("TitStForm"), [tipo](ui::Form& d) {
-            auto& dialogo = static_cast<output::TTitStForm&>(d);
-            scegli(dialogo.RadioGroup1, tipo);
-            dialogo.OKBtn->click();
-        });
-        form->ButtonStampa->click();
-        EXPECT_EQ(form->TipoReportLST, tipo);
-        EXPECT_TRUE(printengine::openWindows().isEmpty());
-    }
+    int pagine = 0;
+    const QString testo = stampaInAnteprima(*form, script, 1, QString(), &pagine);
+    EXPECT_EQ(pagine, 1);
+    EXPECT_TRUE(testo.contains(QStringLiteral("|1 |CASSA |15/01/2024|Affitto Rossi"))) << testo.toStdString();
+    EXPECT_TRUE(testo.contains(QStringLiteral("Pagina N° 1"))) << testo.toStdString();
+    EXPECT_EQ(form->TipoReportLST, 1);
+}
+
+TEST_F(PrintFlowTest, AMissingNamedReportPrintsTheGeneratedOneOnlyAfterYes)
+{
+    ASSERT_TRUE(form->EseguiInterrogazione());
+    script.expectModal(QStringLiteral("TitStForm"), [](ui::Form& d) {
+        auto& dialogo = static_cast<output::TTitStForm&>(d);
+        scegli(dialogo.RadioGroup1, 0);
+        dialogo.EditNomeReport->setText(QStringLiteral("MIO"));
+        dialogo.OKBtn->click();
+    });
+    script.expectMessage(QStringLiteral("Report di tipo LST non trovato. Stampo con tracciati standard?"),
+                         ui::MessageKind::Information, ui::mrNo);
+    form->ButtonStampa->click();
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_FALSE(QFile::exists(progettoGenerato()));
+
+    script.expectModal(QStringLiteral("TitStForm"), [](ui::Form& d) {
+        auto& dialogo = static_cast<output::TTitStForm&>(d);
+        scegli(dialogo.RadioGroup1, 0);
+        dialogo.EditNomeReport->setText(QStringLiteral("MIO"));
+        dialogo.OKBtn->click();
+    });
+    script.expectMessage(QStringLiteral("Report di tipo LST non trovato. Stampo con tracciati standard?"),
+                         ui::MessageKind::Information, ui::mrYes);
+    script.expectModal(QStringLiteral("ReportPrintOptionsDialog"), [](ui::Form& d) {
+        d.findChild<QPushButton*>(QStringLiteral("ButtonOk"))->click();
+    });
+    int pagine = 0;
+    script.expectModal(QStringLiteral("ReportPreviewWindow"), [&](ui::Form& d) {
+        pagine = static_cast<reportengine::PreviewWindow&>(d).pageCount();
+        d.close();
+    });
+    form->ButtonStampa->click();
+    EXPECT_EQ(pagine, 1);
+    EXPECT_TRUE(QFile::exists(progettoGenerato()));
+}
+
+TEST_F(PrintFlowTest, TheDesignerOpensOnTheGeneratedProject)
+{
+    ASSERT_TRUE(form->EseguiInterrogazione());
+    bool disegnato = false;
+    script.expectModal(QStringLiteral("TitStForm"), [](ui::Form& d) {
+        auto& dialogo = static_cast<output::TTitStForm&>(d);
+        scegli(dialogo.RadioGroup1, 0);
+        dialogo.ButtonEditReport->click();
+        dialogo.CancelBtn->click();
+    });
+    script.expectModal(QStringLiteral("ReportDesignerWindow"), [&](ui::Form& d) {
+        disegnato = true;
+        d.close();
+    });
+    form->ButtonStampa->click();
+    EXPECT_TRUE(disegnato);
+    EXPECT_TRUE(QFile::exists(progettoGenerato()));
+    EXPECT_TRUE(form->StampaAggiornata);
 }
 
 } // namespace

@@ -1,0 +1,351 @@
+#include "output/report_print.h"
+
+#include "db/dataset.h"
+#include "db/field.h"
+#include "os/native_path.h"
+#include "output/gentabst_form.h"
+#include "output/l6.h"
+#include "output/report_project.h"
+#include "query/ibfquer_form.h"
+#include "query/iblquery_form.h"
+#include "ui/db_grid.h"
+#include "ui/grid_column.h"
+#include "ui/message_box.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <array>
+#include <cmath>
+
+namespace output {
+
+namespace {
+
+constexpr int kNumerico = 0x08000000;
+constexpr int kBooleano = 0x02000000;
+constexpr int kData = 0x04000002;
+constexpr int kTesto = 0x10000000;
+constexpr int kRisultatoNonEntra = -998;
+
+using Totali = std::array<long double, query::CodiciColonna::Dimensione>;
+
+bool sommabile(db::FieldType tipo)
+{
+    return tipo == db::FieldType::Float || tipo == db::FieldType::Smallint || tipo == db::FieldType::Integer
+           || tipo == db::FieldType::Largeint;
+}
+
+db::DataSet& datiStampa(query::TIBLQueryForm& form)
+{
+    return form.VistaRecord ? static_cast<db::DataSet&>(form.TabRecTmp) : *form.Risposta();
+}
+
+// Every print, preview and design run has an engine job of its own, set up
+// the same way.
+void configura(TL6_& l6)
+{
+    l6.SetButtons3D(TPropYesNo::No);
+    l6.SetButtonsWithBitmaps(TPropYesNo::Yes);
+    l6.SetDialogBoxMode(TDialogboxMode::Office97);
+    l6.SetMultipleTableLines(TPropYesNo::Yes);
+}
+
+QString testoNumero(long double valore)
+{
+    return QString::number(static_cast<double>(valore), 'g', 17);
+}
+
+// What the advanced report is given: the variables, and for the current
+// record its fields, the kind of line and the running totals.
+class DefinizioniAvanzate {
+public:
+    DefinizioniAvanzate(query::TIBLQueryForm& form, db::DataSet& dati, bool totaliPresenti)
+        : form_(form)
+        , dati_(dati)
+        , totaliPresenti_(totaliPresenti)
+    {
+        azzera();
+    }
+
+    void azzera() { totali_.fill(0); }
+
+    void variabili(TL6_& l6)
+    {
+        l6.DefineVariableExt(QStringLiteral("NumeraPagine"),
+                             form_.NumeraPagineLST ? QStringLiteral("Si") : QStringLiteral("No"), kTesto);
+        l6.DefineVariableExt(QStringLiteral("Titolo"), form_.TitoloStampa, kTesto);
+        l6.DefineVariableExt(QStringLiteral("Note"), form_.NoteStampa, kTesto);
+    }
+
+    void campi(TL6_& l6, bool progetto)
+    {
+        if (form_.TipoReportLST == 1) {
+            l6.DefineFieldExt(QStringLiteral("Descrizione"), QStringLiteral("Riga di prova"), kTesto);
+            return;
+        }
+        for (int i = 0; i < dati_.fieldCount(); ++i) {
+            const db::Field& campo = *dati_.field(i);
+            const ValoreMotore valore = ValorePerMotore(campo);
+            l6.DefineFieldExt(campo.fieldName(), valore.contenuto, valore.tipo);
+        }
+        const bool fine = dati_.eof();
+        l6.DefineFieldExt(QStringLiteral("TipoRiga"),
+                          !fine ? QStringLiteral("DETTAGLI")
+                                : (totaliPresenti_ ? QStringLiteral("TOTALI") : QString()),
+                          kTesto);
+        if (!totaliPresenti_ && !progetto)
+            return;
+        const query::CodiciColonna& codici = form_.Generatore->Codici;
+        for (int i = 0; i < dati_.fieldCount(); ++i) {
+            const db::Field& campo = *dati_.field(i);
+            const int numero = campo.fieldNo();
+            if (!sommabile(campo.dataType()) || numero >= query::CodiciColonna::Dimensione || !codici.Totale(numero))
+                continue;
+            const QString nome = QStringLiteral("Totale.") + campo.fieldName();
+            if (progetto) {
+                // In the designer the totals show a value of the record.
+                l6.DefineFieldExt(nome, campo.asString(), kNumerico);
+                continue;
+            }
+            if (!fine)
+                totali_[static_cast<std::size_t>(numero)] += campo.asFloat();
+            l6.DefineFieldExt(nome, testoNumero(totali_[static_cast<std::size_t>(numero)]), kNumerico);
+        }
+    }
+
+private:
+    query::TIBLQueryForm& form_;
+    db::DataSet& dati_;
+    bool totaliPresenti_;
+    Totali totali_{};
+};
+
+// The start of a print: the engine's refusal of the project said in the
+// module's words, the copies hidden, the options dialog. False when the
+// print does not go on.
+bool avviaStampa(TL6_& l6, query::TIBLQueryForm& form, int opzioni, const QString& file)
+{
+    const int avvio = l6.PrintWithBoxStart(2, file, opzioni, 2, &form, QStringLiteral("Stampa in corso..."));
+    if (avvio == -22)
+        ui::messageBox(QStringLiteral("Attenzione: file ") + file + QStringLiteral(" non trovato, impossibile continuare"),
+                       ui::MessageKind::Error);
+    else if (avvio != 0)
+        ui::messageBox(QStringLiteral("Attenzione: il file ") + file
+                           + QStringLiteral(" non è un report valido per questa query\r\nSugg.: controllare i campi con "
+                                            "totali alla fine."),
+                       ui::MessageKind::Error);
+    l6.PrintSetOption(0, -32768);
+    return l6.PrintOptionsDialog(&form, QStringLiteral("Configurazione parametri di stampa")) == 0;
+}
+
+void chiudiStampa(TL6_& l6, query::TIBLQueryForm& form, int opzioni, const QString& file)
+{
+    while (l6.PrintFieldsEnd() == kRisultatoNonEntra) {
+    }
+    l6.PrintEnd(0);
+    if (opzioni == 512) {
+        l6.PreviewDisplay(file, QString(), &form);
+        l6.PreviewDeleteFiles(file, QString());
+    }
+}
+
+int percento(qint64 fatti, qint64 totale)
+{
+    return totale > 0 ? static_cast<int>(std::lround(double(fatti) / double(totale) * 100.0)) : 100;
+}
+
+ProgettoAvanzato progetto(query::TIBLQueryForm& form, bool orizzontale)
+{
+    ProgettoAvanzato p;
+    p.dati = &datiStampa(form);
+    p.risposta = form.VistaRecord ? nullptr : form.Risposta();
+    for (int i = 0; i < form.DBGrid2->columnCount(); ++i) {
+        ui::GridColumn* colonna = form.DBGrid2->column(i);
+        p.griglia.append({colonna->fieldName(), colonna->visible()});
+    }
+    p.codici = &form.Generatore->Codici;
+    p.memoEstesi = form.MemoEstesi;
+    p.numeraPagine = form.NumeraPagineLST;
+    p.orizzontale = orizzontale;
+    p.totaliPresenti = TotaliPresenti(*p.dati, form.Generatore->Codici, form.VistaRecord);
+    p.carattere = form.CarattereStampa;
+    return p;
+}
+
+QString conBarra(const QString& cartella)
+{
+    if (cartella.endsWith(QLatin1Char('\\')) || cartella.endsWith(QLatin1Char('/')))
+        return cartella;
+    return cartella + QLatin1Char('\\');
+}
+
+} // namespace
+
+ValoreMotore ValorePerMotore(const db::Field& campo)
+{
+    switch (campo.dataType()) {
+    case db::FieldType::Smallint:
+    case db::FieldType::Integer:
+    case db::FieldType::Largeint:
+    case db::FieldType::Float: return {kNumerico, campo.asString()};
+    case db::FieldType::Boolean: return {kBooleano, campo.asString()};
+    case db::FieldType::Date: {
+        // A date as its day number; an empty one stays empty.
+        if (campo.isNull())
+            return {kData, QString()};
+        return {kData, QString::number(QDate(1899, 12, 30).daysTo(campo.asDate()))};
+    }
+    default: return {kTesto, campo.asString()};
+    }
+}
+
+void CreaFileLSTAvanzato(query::TIBLQueryForm& form, bool orizzontale, const QString& file)
+{
+    ScriviProgetto(file, RigheProgettoAvanzato(progetto(form, orizzontale)));
+    form.StampaAggiornata = true;
+    form.TipoReportLST = 0;
+}
+
+void CreaFileLSTStandard(query::TIBLQueryForm& form, const QString& file)
+{
+    ScriviProgetto(file, RigheProgettoStandard(form.CarattereStampa, Qt::black));
+    form.StampaAggiornata = true;
+    form.TipoReportLST = 1;
+}
+
+void StampaReportLstAvanzato(query::TIBLQueryForm& form, int opzioni, const QString& file)
+{
+    TL6_ l6(&form);
+    configura(l6);
+    db::DataSet& dati = datiStampa(form);
+    {
+        db::ControlsFrozen bloccati(dati);
+        dati.fetchAll();
+        dati.first();
+        qint64 contatore = 1;
+        const qint64 totaleRecord = dati.recordCount();
+        const bool totaliPresenti = TotaliPresenti(dati, form.Generatore->Codici, form.VistaRecord);
+        DefinizioniAvanzate definizioni(form, dati, totaliPresenti);
+        l6.DefineVariableStart();
+        definizioni.variabili(l6);
+        l6.DefineFieldStart();
+        definizioni.campi(l6, false);
+        if (avviaStampa(l6, form, opzioni, file)) {
+            // The definitions above counted the first record already.
+            definizioni.azzera();
+            l6.Print();
+            const db::Bookmark posizione = dati.bookmark();
+            const auto stampaRiga = [&] {
+                definizioni.campi(l6, false);
+                while (l6.PrintFields() == kRisultatoNonEntra) {
+                    definizioni.variabili(l6);
+                    l6.Print();
+                }
+            };
+            for (; !dati.eof(); dati.next()) {
+                l6.PrintSetBoxText(QStringLiteral("Preparazione alla stampa in corso..."),
+                                   percento(contatore++, totaleRecord));
+                stampaRiga();
+            }
+            if (totaliPresenti)
+                stampaRiga();
+            chiudiStampa(l6, form, opzioni, file);
+            if (dati.bookmarkValid(posizione))
+                dati.gotoBookmark(posizione);
+        }
+    }
+    QFile::remove(os::NativePath(conBarra(form.DirectoryLavoro) + QStringLiteral("Stampe\\KVXTemp.lst")).path());
+    form.StampaAggiornata = false;
+}
+
+void StampaReportLSTStandard(query::TIBLQueryForm& form, TGenTabStForm& pagine, int opzioni, const QString& file)
+{
+    TL6_ l6(&form);
+    configura(l6);
+    worktables::WorkTable& testate = pagine.TabTestatT;
+    worktables::WorkTable& righe = pagine.TabRigheT;
+    db::ControlsFrozen bloccati(righe);
+    testate.fetchAll();
+    righe.fetchAll();
+    testate.first();
+    righe.first();
+    const auto definisci = [&](db::DataSet& tabella, bool variabili) {
+        for (int i = 0; i < tabella.fieldCount(); ++i) {
+            const ValoreMotore valore = ValorePerMotore(*tabella.field(i));
+            if (variabili)
+                l6.DefineVariableExt(tabella.field(i)->fieldName(), valore.contenuto, valore.tipo);
+            else
+                l6.DefineFieldExt(tabella.field(i)->fieldName(), valore.contenuto, valore.tipo);
+        }
+    };
+    l6.DefineVariableStart();
+    l6.DefineFieldStart();
+    definisci(testate, true);
+    definisci(righe, false);
+    if (!avviaStampa(l6, form, opzioni, file))
+        return;
+    const qint64 totale = qint64(righe.recordCount()) * std::max(1, testate.recordCount());
+    qint64 contatore = 1;
+    // The lines come page by page, in the order of their key: each page
+    // takes the lines from where the previous one stopped.
+    for (testate.first(); !testate.eof(); testate.next()) {
+        const QString pagina = testate.field(0)->asString();
+        definisci(testate, true);
+        l6.Print();
+        while (!righe.eof() && righe.field(0)->asString() != pagina)
+            righe.next();
+        for (; !righe.eof() && righe.field(0)->asString() == pagina; righe.next()) {
+            l6.PrintSetBoxText(QStringLiteral("Stampa in corso..."), percento(contatore, totale));
+            contatore += std::max(1, testate.recordCount());
+            definisci(righe, false);
+            while (l6.PrintFields() == kRisultatoNonEntra) {
+                l6.Print();
+            }
+        }
+    }
+    chiudiStampa(l6, form, opzioni, file);
+}
+
+void DisegnaReport(query::TIBLQueryForm& form, int tipoReport, const QString& nomeReport, bool orizzontale,
+                   const QString& directoryBin)
+{
+    TL6_ l6(&form);
+    configura(l6);
+    db::DataSet& dati = datiStampa(form);
+    DefinizioniAvanzate definizioni(form, dati, TotaliPresenti(dati, form.Generatore->Codici, form.VistaRecord));
+    l6.OnDefineVariables = [&](TL6_& sender, int, int, int*, bool*, int&) { definizioni.variabili(sender); };
+    l6.OnDefineFields = [&](TL6_& sender, int, int, int*, bool*, int&) { definizioni.campi(sender, true); };
+    l6.EnableDefineVariablesEvent = true;
+    l6.EnableDefineFieldsEvent = true;
+    const QString cartella = conBarra(directoryBin) + QStringLiteral("Report\\");
+    QString file;
+    if (tipoReport == 0) {
+        if (!nomeReport.isEmpty()) {
+            file = cartella + nomeReport + QStringLiteral(".lst");
+        } else {
+            if (form.TipoReportLST != 0)
+                form.StampaAggiornata = false;
+            file = cartella + QStringLiteral("KVXTemp.lst");
+            if (!form.StampaAggiornata)
+                CreaFileLSTAvanzato(form, orizzontale, file);
+        }
+    } else if (tipoReport == 1) {
+        l6.EnableDefineVariablesEvent = false;
+        if (!nomeReport.isEmpty()) {
+            file = cartella + nomeReport + QStringLiteral(".LST");
+        } else {
+            if (form.TipoReportLST != 1)
+                form.StampaAggiornata = false;
+            file = cartella + QStringLiteral("KVXTemp.lst");
+            if (!form.StampaAggiornata)
+                CreaFileLSTStandard(form, file);
+        }
+    } else {
+        return;
+    }
+    dati.first();
+    l6.DesignLayout(0, form.isVisible() ? static_cast<QWidget*>(&form) : nullptr, false, file, 2,
+                    QStringLiteral("Design Lists"));
+}
+
+} // namespace output
