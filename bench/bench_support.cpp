@@ -252,6 +252,15 @@ void reportPeakMemory()
                         << " MiB" << Qt::endl;
 }
 
+JournalTable::JournalTable(const QString& path)
+{
+    connect(database, path);
+    database.setDefaultTransaction(&transaction);
+    principale.setDatabase(&database);
+    principale.setTableName(QStringLiteral("VRUNPNOTA"));
+    principale.open();
+}
+
 JournalGrid::JournalGrid(const QString& path)
 {
     connect(database, path);

@@ -10,6 +10,7 @@
 // each on its own fresh copy of the same data.
 #include "db/database.h"
 #include "db/query.h"
+#include "db/table.h"
 #include "db/transaction.h"
 #include "grid/zevazaz.h"
 #include "ui/data_source.h"
@@ -174,6 +175,16 @@ GridEnd openToTheEnd(JournalGrid& journal);
 // The memory line of a grid opened to its end: its growth and what that is
 // per row held.
 void reportGrowth(const QString& what, const GridEnd& end);
+
+// The journal table of the archive at `path` open on a connection of its
+// own, with a default transaction: the main table the query tool is given.
+struct JournalTable {
+    explicit JournalTable(const QString& path);
+
+    db::Database database;
+    db::Transaction transaction{&database};
+    db::Table principale;
+};
 
 // The journal window's query of account `conto` before the grid adds its
 // ORDER BY.

@@ -132,14 +132,9 @@ int main(int argc, char** argv)
     // The drive the work tables' Windows folders map to.
     test_support::ScopedEnv drive("VRUNDA_DRIVE_C", lavoro.toUtf8());
 
-    db::Database database;
-    bench::connect(database, scratch.copy(QStringLiteral("modulo.fdb")));
-    db::Transaction transaction(&database);
-    database.setDefaultTransaction(&transaction);
-    db::Table principale;
-    principale.setDatabase(&database);
-    principale.setTableName(QStringLiteral("VRUNPNOTA"));
-    principale.open();
+    bench::JournalTable giornale(scratch.copy(QStringLiteral("modulo.fdb")));
+    db::Database& database = giornale.database;
+    db::Table& principale = giornale.principale;
     query::TIBLQueryForm form(nullptr, 0, &database, QStringLiteral("DITTA"), QStringLiteral("C:\\LAVORO\\"),
                               QString(), &principale);
     if (!form.EseguiInterrogazione())

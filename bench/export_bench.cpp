@@ -139,14 +139,9 @@ int main(int argc, char** argv)
     QString sql;
     qint64 esportate = 0;
     {
-        db::Database database;
-        bench::connect(database, scratch.copy(QStringLiteral("modulo.fdb")));
-        db::Transaction transaction(&database);
-        database.setDefaultTransaction(&transaction);
-        db::Table principale;
-        principale.setDatabase(&database);
-        principale.setTableName(QStringLiteral("VRUNPNOTA"));
-        principale.open();
+        bench::JournalTable giornale(scratch.copy(QStringLiteral("modulo.fdb")));
+        db::Database& database = giornale.database;
+        db::Table& principale = giornale.principale;
         query::TIBLQueryForm form(nullptr, 0, &database, QStringLiteral("DITTA"), scratch.path() + QStringLiteral("/"),
                                   QString(), &principale);
         const QString file = scratch.filePath(QStringLiteral("modulo.txt"));

@@ -42,14 +42,9 @@ struct Corsa {
 Corsa esegui(const QString& archivio)
 {
     Corsa corsa;
-    db::Database database;
-    bench::connect(database, archivio);
-    db::Transaction transaction(&database);
-    database.setDefaultTransaction(&transaction);
-    db::Table principale;
-    principale.setDatabase(&database);
-    principale.setTableName(QStringLiteral("VRUNPNOTA"));
-    principale.open();
+    bench::JournalTable giornale(archivio);
+    db::Database& database = giornale.database;
+    db::Table& principale = giornale.principale;
 
     const double prima = bench::residentMemoryMiB();
     query::TIBLQueryForm form(nullptr, 0, &database, QStringLiteral("DITTA"), QStringLiteral("C:\\LAVORO\\"), QString(),

@@ -32,14 +32,9 @@ int main(int argc, char** argv)
     int answerRows = 0;
     QString lastSum;
     {
-        db::Database database;
-        bench::connect(database, scratch.copy(QStringLiteral("modulo.fdb")));
-        db::Transaction transaction(&database);
-        database.setDefaultTransaction(&transaction);
-        db::Table principale;
-        principale.setDatabase(&database);
-        principale.setTableName(QStringLiteral("VRUNPNOTA"));
-        principale.open();
+        bench::JournalTable giornale(scratch.copy(QStringLiteral("modulo.fdb")));
+        db::Database& database = giornale.database;
+        db::Table& principale = giornale.principale;
 
         query::TTabIntTmp definizione;
         definizione.open();

@@ -39,14 +39,9 @@ int main(int argc, char** argv)
     int righe = 0;
     bool tutte = false;
     {
-        db::Database database;
-        bench::connect(database, scratch.copy(QStringLiteral("modulo.fdb")));
-        db::Transaction transaction(&database);
-        database.setDefaultTransaction(&transaction);
-        db::Table principale;
-        principale.setDatabase(&database);
-        principale.setTableName(QStringLiteral("VRUNPNOTA"));
-        principale.open();
+        bench::JournalTable giornale(scratch.copy(QStringLiteral("modulo.fdb")));
+        db::Database& database = giornale.database;
+        db::Table& principale = giornale.principale;
 
         query::TIBLQueryForm form(nullptr, 0, &database, QStringLiteral("DITTA"), scratch.path() + QStringLiteral("/"),
                                   QString(), &principale);

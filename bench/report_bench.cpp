@@ -46,14 +46,9 @@ Stampa stampa(const bench::Scratch& scratch, const QString& copia)
                     cartella + QStringLiteral("reportengine/") + QLatin1String(lingua));
     test_support::ScopedEnv host("VRUNDA_HOST_DIR", cartella.toUtf8());
 
-    db::Database database;
-    bench::connect(database, scratch.copy(copia));
-    db::Transaction transaction(&database);
-    database.setDefaultTransaction(&transaction);
-    db::Table principale;
-    principale.setDatabase(&database);
-    principale.setTableName(QStringLiteral("VRUNPNOTA"));
-    principale.open();
+    bench::JournalTable giornale(scratch.copy(copia));
+    db::Database& database = giornale.database;
+    db::Table& principale = giornale.principale;
     query::TIBLQueryForm form(nullptr, 0, &database, QStringLiteral("DITTA"), cartella, cartella, &principale);
     {
         query::TTabIntTmp::Scrittura scrittura(form.TabIntTmp);

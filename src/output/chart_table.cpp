@@ -2,6 +2,7 @@
 
 #include "db/dataset.h"
 #include "db/field.h"
+#include "output/field_kinds.h"
 #include "worktables/work_table.h"
 
 #include <vector>
@@ -12,14 +13,10 @@ namespace {
 
 constexpr std::size_t kRigheBlocco = 50000;
 
-bool numerico(db::FieldType tipo)
-{
-    return tipo == db::FieldType::Integer || tipo == db::FieldType::Smallint || tipo == db::FieldType::Float;
-}
 
 bool categoria(db::FieldType tipo)
 {
-    return numerico(tipo) || tipo == db::FieldType::String || tipo == db::FieldType::Date
+    return CampoNumerico(tipo) || tipo == db::FieldType::String || tipo == db::FieldType::Date
            || tipo == db::FieldType::Time || tipo == db::FieldType::DateTime;
 }
 
@@ -47,7 +44,7 @@ QStringList CampiValore(const db::DataSet& dati, const QString& campoX)
     QStringList campi;
     for (int i = 0; i < dati.fieldCount(); ++i) {
         const db::Field* campo = dati.field(i);
-        if (numerico(campo->dataType()) && campo->fieldName() != campoX)
+        if (CampoNumerico(campo->dataType()) && campo->fieldName() != campoX)
             campi << campo->fieldName();
     }
     return campi;

@@ -1,5 +1,6 @@
 #include "output/gentabst_form.h"
 
+#include "output/folder_text.h"
 #include "query/work_table_reservation.h"
 
 namespace output {
@@ -8,12 +9,6 @@ namespace {
 
 constexpr std::size_t kRigheBlocco = 50000;
 
-QString conBarra(QString cartella)
-{
-    if (!cartella.isEmpty() && !cartella.endsWith(QLatin1Char('\\')))
-        cartella += QLatin1Char('\\');
-    return cartella;
-}
 
 // Header line 4 with everything but the rulings blanked: the columns run on
 // down to the bottom of the page.
@@ -53,7 +48,7 @@ TGenTabStForm::TGenTabStForm(QWidget* owner, const QStringList& intestazione, bo
     : ui::Form(owner)
     , intestazione_(intestazione)
     , numeraPagine_(numeraPagine)
-    , directoryLavoro_(conBarra(directoryLavoro))
+    , directoryLavoro_(ConBarraFinale(directoryLavoro))
     , righePerPagina_(righePerPagina > 0 ? righePerPagina : 50)
     , piede_(numeraPagine ? 2 : 0)
 {

@@ -2,6 +2,7 @@
 
 #include "db/dataset.h"
 #include "output/chart_table.h"
+#include "output/folder_text.h"
 #include "printengine/print_engine.h"
 #include "query/stat_bar_form.h"
 #include "query/work_table_reservation.h"
@@ -25,12 +26,6 @@ namespace {
 const QRect kListBox1(280, 48, 225, 65);
 const QRect kListBox2(8, 91, 225, 200);
 
-QString conBarra(const QString& cartella)
-{
-    if (cartella.isEmpty() || cartella.endsWith(QLatin1Char('\\')) || cartella.endsWith(QLatin1Char('/')))
-        return cartella;
-    return cartella + QLatin1Char('\\');
-}
 
 } // namespace
 
@@ -242,7 +237,7 @@ void TGraficoForm::ButtonVisualizzaClick()
     }
 
     DefinisciTabellaGrafico(TabGrafTmp);
-    query::RicreaTabella(TabGrafTmp, conBarra(DirectoryLavoro) + QStringLiteral("QUERY\\RISPTMP\\GRAFTMP"),
+    query::RicreaTabella(TabGrafTmp, ConBarraFinale(DirectoryLavoro) + QStringLiteral("QUERY\\RISPTMP\\GRAFTMP"),
                          QStringLiteral("GRAFTMP.DB"));
     tabellaUsata_ = true;
     QStringList aggiunti;
@@ -259,14 +254,14 @@ void TGraficoForm::ButtonVisualizzaClick()
     TabGrafTmp.close();
 
     const QString modello = ModelloGrafico(xyz, tipo, RadioGroup3->itemIndex() == 1);
-    const QByteArray percorso = (conBarra(DirectoryBin) + QStringLiteral("report\\") + modello).toUtf8();
+    const QByteArray percorso = (ConBarraFinale(DirectoryBin) + QStringLiteral("report\\") + modello).toUtf8();
     const short lavoro = printengine::PEOpenPrintJob(percorso.constData());
     if (lavoro == 0)
         ui::messageBox(QStringLiteral("ATTENZIONE: directory bin errata o CRW non inizializzato"),
                        ui::MessageKind::Warning);
     printengine::PETableLocation dove{};
     dove.StructSize = sizeof(printengine::PETableLocation);
-    const QByteArray tabella = (conBarra(TabGrafTmp.folder()) + TabGrafTmp.fileName()).toUtf8();
+    const QByteArray tabella = (ConBarraFinale(TabGrafTmp.folder()) + TabGrafTmp.fileName()).toUtf8();
     std::strncpy(dove.Location, tabella.constData(), sizeof(dove.Location) - 1);
     printengine::PESetNthTableLocation(lavoro, 0, &dove);
     printengine::PESetFormula(lavoro, "Titolo", FormulaTitolo(EditTitolo->text()).toUtf8().constData());

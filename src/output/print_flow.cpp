@@ -3,6 +3,7 @@
 #include "db/table.h"
 #include "os/ini_file.h"
 #include "os/native_path.h"
+#include "output/folder_text.h"
 #include "output/gentabst_form.h"
 #include "output/report_print.h"
 #include "output/text_lines.h"
@@ -42,18 +43,12 @@ QString cartellaProgramma(const QString& directoryBin)
     return directoryBin;
 }
 
-QString conBarra(const QString& cartella)
-{
-    if (cartella.endsWith(QLatin1Char('\\')) || cartella.endsWith(QLatin1Char('/')))
-        return cartella;
-    return cartella + QLatin1Char('\\');
-}
 
 printengine::PETableLocation posizione(const worktables::WorkTable& tabella)
 {
     printengine::PETableLocation dove{};
     dove.StructSize = sizeof(printengine::PETableLocation);
-    const QByteArray percorso = (conBarra(tabella.folder()) + tabella.fileName()).toUtf8();
+    const QByteArray percorso = (ConBarraFinale(tabella.folder()) + tabella.fileName()).toUtf8();
     std::strncpy(dove.Location, percorso.constData(), sizeof(dove.Location) - 1);
     return dove;
 }
@@ -92,7 +87,7 @@ void stampaVeloce(query::TIBLQueryForm& form, TGenTabStForm& pagine, const QStri
                   const QString& directoryBin)
 {
     const QString nome = nomeReport.isEmpty() ? QStringLiteral("TEXT") : nomeReport;
-    const QByteArray modello = (conBarra(directoryBin) + QStringLiteral("report\\") + nome + QStringLiteral(".rpt")).toUtf8();
+    const QByteArray modello = (ConBarraFinale(directoryBin) + QStringLiteral("report\\") + nome + QStringLiteral(".rpt")).toUtf8();
     const short lavoro = printengine::PEOpenPrintJob(modello.constData());
     if (lavoro == 0)
         ui::messageBox(kMessaggioLavoro, ui::MessageKind::Warning);
@@ -113,7 +108,7 @@ void stampaVeloce(query::TIBLQueryForm& form, TGenTabStForm& pagine, const QStri
 void stampaAvanzata(query::TIBLQueryForm& form, const QString& nomeReport, bool orizzontale,
                     const QString& directoryBin)
 {
-    const QString cartella = conBarra(directoryBin) + QStringLiteral("Report\\");
+    const QString cartella = ConBarraFinale(directoryBin) + QStringLiteral("Report\\");
     const QString generato = cartella + QStringLiteral("KVXTemp.lst");
     if (!nomeReport.isEmpty()) {
         const QString nominato = cartella + nomeReport + QStringLiteral(".lst");
@@ -147,7 +142,7 @@ void StampaRisposta(query::TIBLQueryForm& form)
 
     TTitStForm dialogo(&form, form.NoteStampa, form.Ditta, form.NumeraPagineStampa, form.TitoloStampa);
     dialogo.setFont(form.font());
-    dialogo.InitialDir = conBarra(directoryBin) + QStringLiteral("Report");
+    dialogo.InitialDir = ConBarraFinale(directoryBin) + QStringLiteral("Report");
     ui::connect(dialogo.ButtonFontStampa, &QPushButton::clicked, &dialogo, [&] {
         bool scelto = false;
         const QFont carattere = ui::chooseFont(&dialogo, dialogo.FontDialog1, &scelto);
@@ -191,9 +186,9 @@ void StampaRisposta(query::TIBLQueryForm& form)
             stampaVeloce(form, *pagine, nomeReport, directoryBin);
         } else if (!nomeReport.isEmpty()) {
             StampaReportLSTStandard(form, *pagine, 512,
-                                    conBarra(directoryBin) + QStringLiteral("Report\\") + nomeReport + QStringLiteral(".lst"));
+                                    ConBarraFinale(directoryBin) + QStringLiteral("Report\\") + nomeReport + QStringLiteral(".lst"));
         } else {
-            const QString generato = conBarra(directoryBin) + QStringLiteral("Report\\KVXTemp.lst");
+            const QString generato = ConBarraFinale(directoryBin) + QStringLiteral("Report\\KVXTemp.lst");
             CreaFileLSTStandard(form, generato);
             StampaReportLSTStandard(form, *pagine, 512, generato);
         }

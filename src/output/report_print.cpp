@@ -3,6 +3,8 @@
 #include "db/dataset.h"
 #include "db/field.h"
 #include "os/native_path.h"
+#include "output/field_kinds.h"
+#include "output/folder_text.h"
 #include "output/gentabst_form.h"
 #include "output/l6.h"
 #include "output/report_project.h"
@@ -29,11 +31,6 @@ constexpr int kRisultatoNonEntra = -998;
 
 using Totali = std::array<long double, query::CodiciColonna::Dimensione>;
 
-bool sommabile(db::FieldType tipo)
-{
-    return tipo == db::FieldType::Float || tipo == db::FieldType::Smallint || tipo == db::FieldType::Integer
-           || tipo == db::FieldType::Largeint;
-}
 
 db::DataSet& datiStampa(query::TIBLQueryForm& form)
 {
@@ -99,7 +96,7 @@ public:
         for (int i = 0; i < dati_.fieldCount(); ++i) {
             const db::Field& campo = *dati_.field(i);
             const int numero = campo.fieldNo();
-            if (!sommabile(campo.dataType()) || numero >= query::CodiciColonna::Dimensione || !codici.Totale(numero))
+            if (!CampoNumerico(campo.dataType()) || numero >= query::CodiciColonna::Dimensione || !codici.Totale(numero))
                 continue;
             const QString nome = QStringLiteral("Totale.") + campo.fieldName();
             if (progetto) {
@@ -172,12 +169,6 @@ ProgettoAvanzato progetto(query::TIBLQueryForm& form, bool orizzontale)
     return p;
 }
 
-QString conBarra(const QString& cartella)
-{
-    if (cartella.endsWith(QLatin1Char('\\')) || cartella.endsWith(QLatin1Char('/')))
-        return cartella;
-    return cartella + QLatin1Char('\\');
-}
 
 } // namespace
 
@@ -254,7 +245,7 @@ void StampaReportLstAvanzato(query::TIBLQueryForm& form, int opzioni, const QStr
                 dati.gotoBookmark(posizione);
         }
     }
-    QFile::remove(os::NativePath(conBarra(form.DirectoryLavoro) + QStringLiteral("Stampe\\KVXTemp.lst")).path());
+    QFile::remove(os::NativePath(ConBarraFinale(form.DirectoryLavoro) + QStringLiteral("Stampe\\KVXTemp.lst")).path());
     form.StampaAggiornata = false;
 }
 
@@ -317,7 +308,7 @@ void DisegnaReport(query::TIBLQueryForm& form, int tipoReport, const QString& no
     l6.OnDefineFields = [&](TL6_& sender, int, int, int*, bool*, int&) { definizioni.campi(sender, true); };
     l6.EnableDefineVariablesEvent = true;
     l6.EnableDefineFieldsEvent = true;
-    const QString cartella = conBarra(directoryBin) + QStringLiteral("Report\\");
+    const QString cartella = ConBarraFinale(directoryBin) + QStringLiteral("Report\\");
     QString file;
     if (tipoReport == 0) {
         if (!nomeReport.isEmpty()) {

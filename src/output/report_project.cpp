@@ -4,6 +4,7 @@
 #include "db/field.h"
 #include "os/native_path.h"
 #include "os/windows_1252.h"
+#include "output/field_kinds.h"
 #include "query/column_codes.h"
 
 #include <QDir>
@@ -19,16 +20,7 @@ const QString kVirgolette = QStringLiteral("\u00A8");
 const QString kSpazio = QStringLiteral(",Space=(1000,500,1000,500),bRTF=FALSE,Text=") + kVirgolette;
 const QString kColonna = QStringLiteral(",Separator=TRUE,SepWidth=0,Expression=TRUE") + kSpazio;
 
-bool numerico(db::FieldType tipo)
-{
-    return tipo == db::FieldType::Integer || tipo == db::FieldType::Smallint || tipo == db::FieldType::Float
-           || tipo == db::FieldType::Largeint;
-}
 
-bool testoLungo(db::FieldType tipo)
-{
-    return tipo == db::FieldType::Memo || tipo == db::FieldType::Blob;
-}
 
 QString riga(const QString& testo)
 {
@@ -163,6 +155,29 @@ void oggettoTesto(QStringList& righe, const QString& rect, const QString& testo)
           << QStringLiteral("  ,OptimSpaces=TRUE,Text=") + kVirgolette + testo + kVirgolette << QStringLiteral("  }");
 }
 
+// Calls fn with each visible field of dati and the start of its column
+// line (its width, and its alignment for a number) while the running width
+// stays within the page; the total keeps growing past the first column that
+// does not fit, so every later one is left out too.
+template <typename Fn>
+void perColonneVisibili(const db::DataSet& dati, int limite, Fn fn)
+{
+    int totale = 0;
+    for (int i = 0; i < dati.fieldCount(); ++i) {
+        const db::Field& campo = *dati.field(i);
+        if (!campo.visible())
+            continue;
+        const QString larghezza = larghezzaColonna(campo);
+        totale += larghezza.toInt();
+        if (totale >= limite)
+            continue;
+        QString colonna = QStringLiteral("  ,Width=") + larghezza;
+        if (CampoNumerico(campo.dataType()))
+            colonna += QStringLiteral(",Align=2");
+        fn(campo, colonna);
+    }
+}
+
 } // namespace
 
 bool TotaliPresenti(const db::DataSet& dati, const query::CodiciColonna& codici, bool vistaRecord)
@@ -182,7 +197,7 @@ QString FormattazioneCampoReportLSTAvanzato(const db::Field& campo, const QStrin
 {
     const QString base = tipo == QLatin1String("TOTALI") ? QStringLiteral("Totale.") + campo.fieldName()
                                                          : campo.fieldName();
-    if (!numerico(campo.dataType()))
+    if (!CampoNumerico(campo.dataType()))
         return base;
     switch (codici.Raggruppamento(campo.fieldNo())) {
     case 1: return QStringLiteral("Fstr$(") + base + QStringLiteral(",\"---,---,---,--&.##\",1)");
@@ -218,23 +233,12 @@ QStringList RigheProgettoAvanzato(const ProgettoAvanzato& progetto)
 
     // The data line: each visible column while the running width fits.
     righe << riga(QStringLiteral("[Columns]")) << QStringLiteral("  {");
-    int totale = 0;
-    for (int i = 0; i < progetto.dati->fieldCount(); ++i) {
-        const db::Field& campo = *progetto.dati->field(i);
-        if (!campo.visible())
-            continue;
-        const QString larghezza = larghezzaColonna(campo);
-        totale += larghezza.toInt();
-        if (totale >= limite)
-            continue;
-        QString colonna = QStringLiteral("  ,Width=") + larghezza;
-        if (numerico(campo.dataType()))
-            colonna += QStringLiteral(",Align=2");
-        colonna += progetto.memoEstesi && testoLungo(campo.dataType())
+    perColonneVisibili(*progetto.dati, limite, [&](const db::Field& campo, QString colonna) {
+        colonna += progetto.memoEstesi && CampoTestoLungo(campo.dataType())
                        ? QStringLiteral(",Separator=TRUE,Fit=1,SepWidth=0,Expression=TRUE") + kSpazio
                        : kColonna;
         righe << colonna + FormattazioneCampoReportLSTAvanzato(campo, QStringLiteral("DETTAGLI"), codici) + kVirgolette;
-    }
+    });
     cornici(righe, colonneGriglia);
     righe << QStringLiteral("  LFont=default") << QStringLiteral("  LCondition=TipoRiga='DETTAGLI'")
           << QStringLiteral("  IgnoreEmpty=1") << QStringLiteral("  }");
@@ -244,25 +248,14 @@ QStringList RigheProgettoAvanzato(const ProgettoAvanzato& progetto)
         righe << riga(QStringLiteral("[Columns1]")) << QStringLiteral("  {");
         const QString carattereTotali = lineaCarattere(progetto.carattere, progetto.colore, QStringLiteral(",-11,0,0,0,"),
                                                        QStringLiteral(",0,3,2,1,34,"), true);
-        totale = 0;
-        for (int i = 0; i < progetto.risposta->fieldCount(); ++i) {
-            const db::Field& campo = *progetto.risposta->field(i);
-            if (!campo.visible())
-                continue;
-            const QString larghezza = larghezzaColonna(campo);
-            totale += larghezza.toInt();
-            if (totale >= limite)
-                continue;
-            QString colonna = QStringLiteral("  ,Width=") + larghezza;
-            if (numerico(campo.dataType()))
-                colonna += QStringLiteral(",Align=2");
+        perColonneVisibili(*progetto.risposta, limite, [&](const db::Field& campo, QString colonna) {
             colonna += QStringLiteral(",Separator=TRUE,SepWidth=0,Expression=TRUE,") + carattereTotali + kSpazio;
             if (progetto.totaliPresenti && codici.Totale(campo.fieldNo()))
                 colonna += FormattazioneCampoReportLSTAvanzato(campo, QStringLiteral("TOTALI"), codici) + kVirgolette;
             else
                 colonna += QStringLiteral("\" \"") + kVirgolette;
             righe << colonna;
-        }
+        });
         cornici(righe, colonneGriglia);
         righe << QStringLiteral("  LFont=default") << QStringLiteral("  LCondition=TipoRiga='TOTALI'")
               << QStringLiteral("  IgnoreEmpty=1") << QStringLiteral("  }");
@@ -270,7 +263,7 @@ QStringList RigheProgettoAvanzato(const ProgettoAvanzato& progetto)
 
     // The header line: the grid's columns with their names.
     righe << riga(QStringLiteral("[HeaderColumns]")) << QStringLiteral("  {");
-    totale = 0;
+    int totale = 0;
     QList<int> visibili;
     for (int i = 0; i < colonneGriglia; ++i) {
         const ColonnaGriglia& colonna = progetto.griglia[i];
@@ -284,7 +277,7 @@ QStringList RigheProgettoAvanzato(const ProgettoAvanzato& progetto)
         if (totale >= limite)
             continue;
         QString testo = QStringLiteral("  ,Width=") + larghezza;
-        if (numerico(campo->dataType()))
+        if (CampoNumerico(campo->dataType()))
             testo += QStringLiteral(",Align=2");
         righe << testo + kColonna + QLatin1Char('"') + colonna.nomeCampo + QLatin1Char('"') + kVirgolette;
     }

@@ -2,6 +2,7 @@
 
 #include "db/dataset.h"
 #include "db/field.h"
+#include "output/field_kinds.h"
 #include "query/grouped_format.h"
 #include "query/record_view.h"
 
@@ -18,16 +19,7 @@ struct Colonna {
     int larghezza;
 };
 
-bool testoLungo(db::FieldType tipo)
-{
-    return tipo == db::FieldType::Memo || tipo == db::FieldType::Blob;
-}
 
-bool sommabile(db::FieldType tipo)
-{
-    return tipo == db::FieldType::Float || tipo == db::FieldType::Smallint || tipo == db::FieldType::Integer
-           || tipo == db::FieldType::Largeint;
-}
 
 std::vector<Colonna> colonne(const db::DataSet& dati, const OpzioniRighe& opzioni)
 {
@@ -139,7 +131,7 @@ QStringList CostruisciRighe(db::DataSet& dati, const query::CodiciColonna& codic
                 const int raggruppamento = codici.Raggruppamento(campo.fieldNo());
                 if (campo.dataType() == db::FieldType::Float && (raggruppamento == 1 || raggruppamento == 2)) {
                     prima.cella(numeroInColonna(campo.asFloat(), raggruppamento, larghezza), larghezza);
-                } else if (testoLungo(campo.dataType()) && opzioni.memoEstesi) {
+                } else if (CampoTestoLungo(campo.dataType()) && opzioni.memoEstesi) {
                     pezzi[c] = query::PezziTesto(campo.asString(), larghezza);
                     pezzi[c].removeAll(QString());
                     prima.cella(pezzi[c].value(0), larghezza);
@@ -158,7 +150,7 @@ QStringList CostruisciRighe(db::DataSet& dati, const query::CodiciColonna& codic
                 // Every totalled number counts, shown or not.
                 for (int i = 0; i < dati.fieldCount() && i < query::CodiciColonna::Dimensione; ++i) {
                     const db::Field* campo = dati.fieldByNumber(i);
-                    if (sommabile(campo->dataType()) && codici.Totale(campo->fieldNo()))
+                    if (CampoNumerico(campo->dataType()) && codici.Totale(campo->fieldNo()))
                         totali[static_cast<std::size_t>(campo->fieldNo())] += campo->asFloat();
                 }
             }
