@@ -216,11 +216,24 @@ void PagePrinter::drawTexts(const EvaluationContext& context)
         painter_->setPen(text.font.color);
         const double width = px(text.rect.width());
         double y = px(text.rect.top());
+        const bool oneLine = px(text.rect.height()) < 2 * metrics.height();
         for (const TextLine& line : text.lines) {
             QString printed = line.text.evaluate(context).display();
             if (line.optimSpaces)
                 printed = optimised(printed);
             const QRectF area(px(text.rect.left()), y, width, 1e6);
+            const double advance = metrics.horizontalAdvance(printed);
+            if (oneLine && advance > width && width > 0) {
+                // A box one line high keeps its text on that line: wrapped,
+                // the end ("Pagina n° 10") would fall outside the box.
+                QFont smaller = font;
+                smaller.setPointSizeF(std::max(4.0, font.pointSizeF() * width / advance));
+                painter_->setFont(smaller);
+                painter_->drawText(area, horizontal(line.align) | Qt::AlignTop | Qt::TextSingleLine, printed);
+                painter_->setFont(font);
+                y += metrics.height();
+                continue;
+            }
             const QRectF used = metrics.boundingRect(area, Qt::TextWordWrap | horizontal(line.align), printed);
             painter_->drawText(area, Qt::TextWordWrap | horizontal(line.align) | Qt::AlignTop, printed);
             y += std::max(used.height(), metrics.height());

@@ -53,7 +53,16 @@ QString saveFileName(QWidget* parent, const QString& caption, const QString& fil
 {
     if (saveFileAnswer())
         return saveFileAnswer()(caption, filter);
-    return QFileDialog::getSaveFileName(parent, caption, QString(), filter);
+    // Qt's own dialog with a name, so that automation scripts can fill it
+    // ("SaveFileDialog/fileNameEdit") like any window of the module.
+    QFileDialog dialog(parent, caption, QString(), filter);
+    dialog.setObjectName(QStringLiteral("SaveFileDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
 }
 
 } // namespace ui
