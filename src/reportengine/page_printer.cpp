@@ -13,14 +13,14 @@ namespace reportengine {
 
 namespace {
 
-QFont toFont(const FontSpec& spec)
+QFont toFont(const FontStyle& style)
 {
-    QFont font(spec.family);
-    font.setPointSizeF(spec.points);
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
-    font.setStrikeOut(spec.strikeOut);
+    QFont font(style.family);
+    font.setPointSizeF(style.points);
+    font.setBold(style.bold);
+    font.setItalic(style.italic);
+    font.setUnderline(style.underline);
+    font.setStrikeOut(style.strikeOut);
     return font;
 }
 
@@ -148,14 +148,14 @@ PagePrinter::PreparedLine PagePrinter::prepare(const LineLayout& line, const Eva
 {
     PreparedLine prepared;
     prepared.framed = line.framed;
-    const FontSpec& lineFont = line.font ? *line.font : layout_.list->font;
+    const FontStyle& lineFont = line.font ? *line.font : layout_.list->font;
     for (const CellLayout& cell : line.cells) {
         PreparedCell out;
         out.layout = &cell;
         out.text = cell.text.evaluate(context).display();
-        const FontSpec& spec = cell.font ? *cell.font : lineFont;
-        out.font = toFont(spec);
-        out.color = spec.color;
+        const FontStyle& style = cell.font ? *cell.font : lineFont;
+        out.font = toFont(style);
+        out.color = style.color;
         if (!out.text.trimmed().isEmpty())
             prepared.empty = false;
         const QFontMetricsF metrics(out.font, writer_.get());

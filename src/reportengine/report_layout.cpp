@@ -56,12 +56,12 @@ private:
         return value;
     }
 
-    static FontSpec font(const QString& text, const QString& where)
+    static FontStyle font(const QString& text, const QString& where)
     {
-        std::optional<FontSpec> spec = readFontLine(text);
-        if (!spec)
+        std::optional<FontStyle> style = readFontLine(text);
+        if (!style)
             throw LayoutError(QStringLiteral("%1: carattere \"%2\" illeggibile").arg(where, text));
-        return *spec;
+        return *style;
     }
 
     static QRect rect(const QString& text, const QString& where)
@@ -102,7 +102,7 @@ private:
         const Expression condition = expression(section.value(QStringLiteral("Condition")).value_or(QString()),
                                                 where + QStringLiteral(" Condition"));
         const auto fontText = section.value(QStringLiteral("Font"));
-        const FontSpec objectFont = fontText ? font(*fontText, where + QStringLiteral(" Font")) : defaultFont_;
+        const FontStyle objectFont = fontText ? font(*fontText, where + QStringLiteral(" Font")) : defaultFont_;
         if (section.block(QStringLiteral("Columns"))) {
             if (layout_.list)
                 return; // one list per project: the first one
@@ -196,7 +196,7 @@ private:
 
     const ProjectFile& project_;
     ReportLayout layout_;
-    FontSpec defaultFont_;
+    FontStyle defaultFont_;
     int layoutCellNumber_ = 1;
 };
 
@@ -217,7 +217,7 @@ std::optional<QList<int>> readNumberTuple(const QString& text)
     return numbers;
 }
 
-std::optional<FontSpec> readFontLine(const QString& text)
+std::optional<FontStyle> readFontLine(const QString& text)
 {
     static const QRegularExpression pattern(QStringLiteral("^\\s*\\{\\s*\\((\\d+),(\\d+),(\\d+)\\)\\s*,(.*)\\}\\s*$"));
     const QRegularExpressionMatch match = pattern.match(text);
@@ -233,7 +233,7 @@ std::optional<FontSpec> readFontLine(const QString& text)
         if (!ok)
             return std::nullopt;
     }
-    FontSpec font;
+    FontStyle font;
     font.color = QColor(match.captured(1).toInt() & 0xFF, match.captured(2).toInt() & 0xFF, match.captured(3).toInt() & 0xFF);
     // The fields after the colour: size, height and three more, then
     // weight, italic, underline, strike-out.

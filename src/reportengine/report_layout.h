@@ -38,7 +38,7 @@
 
 namespace reportengine {
 
-struct FontSpec {
+struct FontStyle {
     QString family = QStringLiteral("Arial");
     double points = 10;
     bool bold = false;
@@ -49,7 +49,7 @@ struct FontSpec {
 };
 
 // Reads "{(r,g,b),size,...,name}"; nullopt when it is not a font line.
-std::optional<FontSpec> readFontLine(const QString& text);
+std::optional<FontStyle> readFontLine(const QString& text);
 
 struct Spacing {
     int left = 0;
@@ -64,7 +64,7 @@ struct CellLayout {
     bool fit = false;
     bool separator = false;
     Spacing space;
-    std::optional<FontSpec> font;
+    std::optional<FontStyle> font;
     Expression text;
 };
 
@@ -72,14 +72,14 @@ struct LineLayout {
     QString block; // the block it came from: "Columns", "Columns1", "HeaderColumns"
     QList<CellLayout> cells;
     Expression condition;
-    std::optional<FontSpec> font; // none: the list's font
+    std::optional<FontStyle> font; // none: the list's font
     bool ignoreEmpty = false;
     bool framed = false;
 };
 
 struct ListLayout {
     QRect rect;
-    FontSpec font;
+    FontStyle font;
     int layer = 0;
     Expression condition;
     std::optional<LineLayout> header;
@@ -95,7 +95,7 @@ struct TextLine {
 struct TextObjectLayout {
     QString name;
     QRect rect;
-    FontSpec font;
+    FontStyle font;
     int layer = 0;
     Expression condition;
     QList<TextLine> lines;
