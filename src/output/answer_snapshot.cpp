@@ -3,6 +3,7 @@
 #include "db/dataset.h"
 #include "db/field.h"
 #include "db/sql_text.h"
+#include "output/folder_text.h"
 #include "query/work_table_reservation.h"
 
 #include <QSet>
@@ -38,12 +39,10 @@ CopiaRisposta::CopiaRisposta(db::DataSet& risposta, const QString& directoryLavo
         numeri.push_back(campo->fieldNo());
         definizioni.push_back({nomeUnico(campo->fieldName(), usati), campo->dataType(), campo->size(), false});
     }
-    QString cartella = directoryLavoro;
-    if (!cartella.isEmpty() && !cartella.endsWith(QLatin1Char('\\')))
-        cartella += QLatin1Char('\\');
     tabella_.fieldDefs() = definizioni;
     tabella_.setPrimaryIndex(QString());
-    query::RicreaTabella(tabella_, cartella + QStringLiteral("QUERY\\RISPTMP\\EXPORT"), QStringLiteral("EXPORT.DB"));
+    query::RicreaTabella(tabella_, ConBarraFinale(directoryLavoro) + QStringLiteral("QUERY\\RISPTMP\\EXPORT"),
+                         QStringLiteral("EXPORT.DB"));
 
     risposta.fetchAll();
     std::vector<db::Record> blocco;

@@ -22,18 +22,6 @@ QString soloRighe(const QString& intestazione)
     return riga;
 }
 
-void rilascia(worktables::WorkTable& tabella, const QString& nomePredefinito)
-{
-    try {
-        const bool altroNome = tabella.fileName().compare(nomePredefinito, Qt::CaseInsensitive) != 0;
-        tabella.release();
-        if (altroNome && !tabella.fileName().isEmpty() && tabella.exists())
-            tabella.deleteTable();
-    } catch (...) {
-        // Someone else took the file meanwhile: it is theirs.
-    }
-}
-
 } // namespace
 
 int RighePerPagina(const QString& testo)
@@ -60,8 +48,8 @@ TGenTabStForm::TGenTabStForm(QWidget* owner, const QStringList& intestazione, bo
 
 TGenTabStForm::~TGenTabStForm()
 {
-    rilascia(TabRigheT, QStringLiteral("RIGHET.DB"));
-    rilascia(TabTestatT, QStringLiteral("TESTATT.DB"));
+    query::RilasciaTabella(TabRigheT, QStringLiteral("RIGHET.DB"));
+    query::RilasciaTabella(TabTestatT, QStringLiteral("TESTATT.DB"));
 }
 
 void TGenTabStForm::CreaTestatT()

@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <cstring>
 #include <memory>
 
 namespace output {
@@ -259,10 +258,8 @@ void TGraficoForm::ButtonVisualizzaClick()
     if (lavoro == 0)
         ui::messageBox(QStringLiteral("ATTENZIONE: directory bin errata o CRW non inizializzato"),
                        ui::MessageKind::Warning);
-    printengine::PETableLocation dove{};
-    dove.StructSize = sizeof(printengine::PETableLocation);
-    const QByteArray tabella = (ConBarraFinale(TabGrafTmp.folder()) + TabGrafTmp.fileName()).toUtf8();
-    std::strncpy(dove.Location, tabella.constData(), sizeof(dove.Location) - 1);
+    const printengine::PETableLocation dove =
+        printengine::makeTableLocation(ConBarraFinale(TabGrafTmp.folder()) + TabGrafTmp.fileName());
     printengine::PESetNthTableLocation(lavoro, 0, &dove);
     printengine::PESetFormula(lavoro, "Titolo", FormulaTitolo(EditTitolo->text()).toUtf8().constData());
     printengine::PESetFormula(lavoro, "DescrizioneX", FormulaAsse(QStringLiteral("X"), EditDescrAsseX->text()).toUtf8().constData());
@@ -278,14 +275,7 @@ void TGraficoForm::rilasciaTabella()
     if (!tabellaUsata_)
         return;
     tabellaUsata_ = false;
-    try {
-        const bool altroNome = TabGrafTmp.fileName().compare(QStringLiteral("GRAFTMP.DB"), Qt::CaseInsensitive) != 0;
-        TabGrafTmp.release();
-        if (altroNome && TabGrafTmp.exists())
-            TabGrafTmp.deleteTable();
-    } catch (...) {
-        // Someone else took the file meanwhile: it is theirs.
-    }
+    query::RilasciaTabella(TabGrafTmp, QStringLiteral("GRAFTMP.DB"));
 }
 
 void TGraficoForm::formClose(ui::CloseAction& action)

@@ -24,7 +24,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
-#include <cstring>
 #include <memory>
 
 namespace output {
@@ -46,18 +45,14 @@ QString cartellaProgramma(const QString& directoryBin)
 
 printengine::PETableLocation posizione(const worktables::WorkTable& tabella)
 {
-    printengine::PETableLocation dove{};
-    dove.StructSize = sizeof(printengine::PETableLocation);
-    const QByteArray percorso = (ConBarraFinale(tabella.folder()) + tabella.fileName()).toUtf8();
-    std::strncpy(dove.Location, percorso.constData(), sizeof(dove.Location) - 1);
-    return dove;
+    return printengine::makeTableLocation(ConBarraFinale(tabella.folder()) + tabella.fileName());
 }
 
 // The answer's lines (or the record view's) cut into pages in the two work
 // tables, with the progress window while they are made.
 std::unique_ptr<TGenTabStForm> costruisciPagine(query::TIBLQueryForm& form)
 {
-    db::DataSet* dati = form.VistaRecord ? static_cast<db::DataSet*>(&form.TabRecTmp) : form.Risposta();
+    db::DataSet* dati = &DatiStampa(form);
     OpzioniRighe opzioni;
     opzioni.titolo = form.TitoloStampa;
     opzioni.note = form.NoteStampa;

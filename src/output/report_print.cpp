@@ -31,12 +31,6 @@ constexpr int kRisultatoNonEntra = -998;
 
 using Totali = std::array<long double, query::CodiciColonna::Dimensione>;
 
-
-db::DataSet& datiStampa(query::TIBLQueryForm& form)
-{
-    return form.VistaRecord ? static_cast<db::DataSet&>(form.TabRecTmp) : *form.Risposta();
-}
-
 // Every print, preview and design run has an engine job of its own, set up
 // the same way.
 void configura(TL6_& l6)
@@ -154,7 +148,7 @@ int percento(qint64 fatti, qint64 totale)
 ProgettoAvanzato progetto(query::TIBLQueryForm& form, bool orizzontale)
 {
     ProgettoAvanzato p;
-    p.dati = &datiStampa(form);
+    p.dati = &DatiStampa(form);
     p.risposta = form.VistaRecord ? nullptr : form.Risposta();
     for (int i = 0; i < form.DBGrid2->columnCount(); ++i) {
         ui::GridColumn* colonna = form.DBGrid2->column(i);
@@ -171,6 +165,11 @@ ProgettoAvanzato progetto(query::TIBLQueryForm& form, bool orizzontale)
 
 
 } // namespace
+
+db::DataSet& DatiStampa(query::TIBLQueryForm& form)
+{
+    return form.VistaRecord ? static_cast<db::DataSet&>(form.TabRecTmp) : *form.Risposta();
+}
 
 ValoreMotore ValorePerMotore(const db::Field& campo)
 {
@@ -208,7 +207,7 @@ void StampaReportLstAvanzato(query::TIBLQueryForm& form, int opzioni, const QStr
 {
     TL6_ l6(&form);
     configura(l6);
-    db::DataSet& dati = datiStampa(form);
+    db::DataSet& dati = DatiStampa(form);
     {
         db::ControlsFrozen bloccati(dati);
         dati.fetchAll();
@@ -302,7 +301,7 @@ void DisegnaReport(query::TIBLQueryForm& form, int tipoReport, const QString& no
 {
     TL6_ l6(&form);
     configura(l6);
-    db::DataSet& dati = datiStampa(form);
+    db::DataSet& dati = DatiStampa(form);
     DefinizioniAvanzate definizioni(form, dati, TotaliPresenti(dati, form.Generatore->Codici, form.VistaRecord));
     l6.OnDefineVariables = [&](TL6_& sender, int, int, int*, bool*, int&) { definizioni.variabili(sender); };
     l6.OnDefineFields = [&](TL6_& sender, int, int, int*, bool*, int&) { definizioni.campi(sender, true); };

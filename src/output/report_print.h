@@ -4,13 +4,17 @@
 // pages), the two print loops ending in the preview, and the designer.
 #include <QString>
 
-namespace db { class Field; }
+namespace db { class DataSet; class Field; }
 namespace query { class TIBLQueryForm; }
 
 namespace output {
 
 class TGenTabStForm;
 class TL6_;
+
+// What a print of the form reads: the answer, or the single-record view's
+// table while the form shows one record.
+db::DataSet& DatiStampa(query::TIBLQueryForm& form);
 
 // The advanced project of the form's current answer (landscape when the
 // dialog asked for it); afterwards the form's StampaAggiornata is set and

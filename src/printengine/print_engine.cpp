@@ -127,6 +127,15 @@ bool haveApplication()
 
 } // namespace
 
+PETableLocation makeTableLocation(const QString& windowsPath)
+{
+    PETableLocation location{};
+    location.StructSize = sizeof(PETableLocation);
+    const QByteArray bytes = windowsPath.toUtf8();
+    std::strncpy(location.Location, bytes.constData(), sizeof(location.Location) - 1);
+    return location;
+}
+
 bool PEOpenEngine() noexcept
 {
     return haveApplication();

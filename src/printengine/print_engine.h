@@ -12,6 +12,7 @@
 // Formulas the engine uses: "Titolo", "DescrizioneX", "DescrizioneY",
 // "DescrizioneZ" (see chart_builder.h for where each one shows); names are
 // matched without regard to letter case; others are kept and not shown.
+#include <QString>
 #include <QtGlobal>
 
 class QWidget;
@@ -22,6 +23,10 @@ struct PETableLocation {
     quint16 StructSize; // sizeof(PETableLocation), 258
     char Location[256]; // zero-terminated Windows-style folder\file name
 };
+
+// The location record of a table's Windows-style path (UTF-8, cut to the
+// 255 bytes the record holds).
+PETableLocation makeTableLocation(const QString& windowsPath);
 
 // The value of PEOutputToWindow's geometry meaning "the engine's default".
 constexpr int kDefaultWindowValue = int(0x80000000);

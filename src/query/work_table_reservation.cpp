@@ -71,4 +71,16 @@ void RicreaTabella(worktables::WorkTable& tabella, const QString& cartella, cons
     tabella.open();
 }
 
+void RilasciaTabella(worktables::WorkTable& tabella, const QString& nomePredefinito)
+{
+    try {
+        const bool altroNome = tabella.fileName().compare(nomePredefinito, Qt::CaseInsensitive) != 0;
+        tabella.release();
+        if (altroNome && !tabella.fileName().isEmpty() && tabella.exists())
+            tabella.deleteTable();
+    } catch (...) {
+        // Someone else took the file meanwhile: it is theirs.
+    }
+}
+
 } // namespace query

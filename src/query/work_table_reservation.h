@@ -32,4 +32,10 @@ EsitoPrenotazione PrenotaTabella(worktables::WorkTable& tabella, const QString& 
 // under one hold that stays until the table is released.
 void RicreaTabella(worktables::WorkTable& tabella, const QString& cartella, const QString& nome);
 
+// Lets go of a table reserved under `nomePredefinito`: a table that had to
+// take another name (held elsewhere at the time) is deleted with it, so
+// fallback files do not pile up; the default one stays for the next use.
+// Never throws: a file someone else took meanwhile is theirs.
+void RilasciaTabella(worktables::WorkTable& tabella, const QString& nomePredefinito);
+
 } // namespace query

@@ -10,9 +10,10 @@
 #include "output/titst_form.h"
 #include "printengine/print_window.h"
 #include "printengine/text_window.h"
-#include "reportengine/preview_window.h"
 #include "query/iblquery_form.h"
 #include "query/output_hook.h"
+#include "reportengine/preview_window.h"
+#include "support/pdf_text.h"
 #include "ui/file_dialog.h"
 #include "ui/radio_group.h"
 
@@ -20,7 +21,6 @@
 #include <QCheckBox>
 #include <QDate>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -213,14 +213,20 @@ TEST_F(PrintFlowTest, TheQuickReportShowsThePagesOfTheAnswer)
     QTemporaryDir cartella;
     const QString pdf = cartella.filePath(QStringLiteral("stampa.pdf"));
     finestra->savePdf(pdf);
-    QProcess testo;
-    testo.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(testo.waitForFinished(30000));
     // pdftotext lays words out by their place: blanks between them vary.
-    const QString letto = QString::fromUtf8(testo.readAllStandardOutput()).simplified();
+    const QString letto = test_support::pdfText(pdf).simplified();
+    ASSERT_FALSE(letto.isEmpty());
     EXPECT_TRUE(letto.contains(titolo.simplified())) << letto.toStdString();
     EXPECT_TRUE(letto.contains(QStringLiteral("Affitto Rossi"))) << letto.toStdString();
     EXPECT_TRUE(letto.contains(QStringLiteral("Pagina N° 1"))) << letto.toStdString();
+}
+
+// The engine's options dialog answered with OK: the pages go to the preview.
+void accettaOpzioni(ui::testing::Script& script)
+{
+    script.expectModal(QStringLiteral("ReportPrintOptionsDialog"), [](ui::Form& d) {
+        d.findChild<QPushButton*>(QStringLiteral("ButtonOk"))->click();
+    });
 }
 
 // Runs "&Stampa" with the report kind chosen in the dialog (and, when
@@ -237,9 +243,7 @@ QString stampaInAnteprima(query::TIBLQueryForm& form, ui::testing::Script& scrip
         dialogo.EditNomeReport->setText(nome);
         dialogo.OKBtn->click();
     });
-    script.expectModal(QStringLiteral("ReportPrintOptionsDialog"), [](ui::Form& d) {
-        d.findChild<QPushButton*>(QStringLiteral("ButtonOk"))->click();
-    });
+    accettaOpzioni(script);
     script.expectModal(QStringLiteral("ReportPreviewWindow"), [&](ui::Form& d) {
         auto& anteprima = static_cast<reportengine::PreviewWindow&>(d);
         *pagine = anteprima.pageCount();
@@ -247,10 +251,7 @@ QString stampaInAnteprima(query::TIBLQueryForm& form, ui::testing::Script& scrip
         anteprima.close();
     });
     form.ButtonStampa->click();
-    QProcess testo;
-    testo.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    testo.waitForFinished(30000);
-    return QString::fromUtf8(testo.readAllStandardOutput()).simplified();
+    return test_support::pdfText(pdf).simplified();
 }
 
 TEST_F(PrintFlowTest, TheAdvancedReportOfTheAnswerWithItsTotals)
@@ -307,9 +308,7 @@ TEST_F(PrintFlowTest, AMissingNamedReportPrintsTheGeneratedOneOnlyAfterYes)
     });
     script.expectMessage(QStringLiteral("Report di tipo LST non trovato. Stampo con tracciati standard?"),
                          ui::MessageKind::Information, ui::mrYes);
-    script.expectModal(QStringLiteral("ReportPrintOptionsDialog"), [](ui::Form& d) {
-        d.findChild<QPushButton*>(QStringLiteral("ButtonOk"))->click();
-    });
+    accettaOpzioni(script);
     int pagine = 0;
     script.expectModal(QStringLiteral("ReportPreviewWindow"), [&](ui::Form& d) {
         pagine = static_cast<reportengine::PreviewWindow&>(d).pageCount();

@@ -30,7 +30,7 @@ TEST_F(PrintEngineTest, ATemplateThatCannotBeUsedGivesJobZero)
 
 TEST_F(PrintEngineTest, CallsOnJobZeroOrAnEndedJobDoNothing)
 {
-    const PETableLocation where = location(kChartFolder + QStringLiteral("\\GRAFTMP.DB"));
+    const PETableLocation where = makeTableLocation(kChartFolder + QStringLiteral("\\GRAFTMP.DB"));
     const short ended = openJob(QStringLiteral("QGr01N.RPT"));
     ASSERT_NE(ended, 0);
     ASSERT_TRUE(PEClosePrintJob(ended));
@@ -61,7 +61,7 @@ TEST_F(PrintEngineTest, BadArgumentsAreRefused)
 {
     const short job = openJob(QStringLiteral("QGr01N.RPT"));
     ASSERT_NE(job, 0);
-    PETableLocation where = location(kChartFolder + QStringLiteral("\\GRAFTMP.DB"));
+    PETableLocation where = makeTableLocation(kChartFolder + QStringLiteral("\\GRAFTMP.DB"));
     EXPECT_FALSE(PESetNthTableLocation(job, 0, nullptr));
     EXPECT_FALSE(PESetNthTableLocation(job, -1, &where));
     EXPECT_FALSE(PESetNthTableLocation(job, 256, &where));

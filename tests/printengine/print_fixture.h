@@ -9,6 +9,7 @@
 #include "printengine/print_engine.h"
 #include "printengine/print_window.h"
 #include "printengine/text_window.h"
+#include "support/pdf_text.h"
 #include "support/scoped_env.h"
 #include "ui/file_dialog.h"
 #include "worktables/work_table.h"
@@ -20,7 +21,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -36,41 +36,8 @@ struct ChartRow {
     double value;
 };
 
-inline printengine::PETableLocation location(const QString& windowsPath)
-{
-    printengine::PETableLocation result{};
-    result.StructSize = sizeof(result);
-    const QByteArray bytes = windowsPath.toUtf8();
-    std::strncpy(result.Location, bytes.constData(), sizeof(result.Location) - 1);
-    return result;
-}
-
-// What a command-line tool of poppler-utils prints for a PDF file.
-inline QString popplerOutput(const QString& tool, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(tool, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// The text of a PDF (one page, or all when page is 0), blanks as they lie.
-inline QString pdfText(const QString& path, int page = 0)
-{
-    QStringList arguments{QStringLiteral("-layout")};
-    if (page > 0)
-        arguments << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
-    arguments << path << QStringLiteral("-");
-    return popplerOutput(QStringLiteral("pdftotext"), arguments);
-}
-
-inline int pdfPages(const QString& path)
-{
-    const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(popplerOutput(QStringLiteral("pdfinfo"), {path}));
-    return match.hasMatch() ? match.captured(1).toInt() : -1;
-}
+using test_support::pdfPages;
+using test_support::pdfText;
 
 class PrintEngineTest : public ::testing::Test {
 protected:
@@ -149,7 +116,7 @@ protected:
 
     static void setLocation(short job, short index, const QString& windowsPath)
     {
-        const printengine::PETableLocation where = location(windowsPath);
+        const printengine::PETableLocation where = printengine::makeTableLocation(windowsPath);
         EXPECT_TRUE(printengine::PESetNthTableLocation(job, index, &where));
     }
 

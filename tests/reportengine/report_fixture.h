@@ -6,6 +6,7 @@
 #include "os/windows_1252.h"
 #include "reportengine/ll_api.h"
 #include "reportengine/report_value.h"
+#include "support/pdf_text.h"
 #include "support/scoped_env.h"
 #include "ui/form.h"
 #include "ui/testing.h"
@@ -22,32 +23,8 @@
 
 namespace report_test {
 
-// What a command-line tool of poppler-utils prints for a PDF file.
-inline QString popplerOutput(const QString& tool, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(tool, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// The text of one page (1-based), or of all pages with 0.
-inline QString pdfText(const QString& path, int page = 0)
-{
-    QStringList arguments{QStringLiteral("-layout")};
-    if (page > 0)
-        arguments << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
-    arguments << path << QStringLiteral("-");
-    return popplerOutput(QStringLiteral("pdftotext"), arguments);
-}
-
-inline int pdfPages(const QString& path)
-{
-    const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(popplerOutput(QStringLiteral("pdfinfo"), {path}));
-    return match.hasMatch() ? match.captured(1).toInt() : -1;
-}
+using test_support::pdfPages;
+using test_support::pdfText;
 
 inline QByteArray ansi(const QString& text)
 {
