@@ -274,14 +274,17 @@ JournalGrid::JournalGrid(const QString& path)
     grid.TabellaPrincipale = QStringLiteral("VRUNPNOTA");
 }
 
-GridEnd openToTheEnd(JournalGrid& journal)
+GridEnd openToTheEnd(JournalGrid& journal, const std::function<void(db::Query&)>& toTheEnd)
 {
     GridEnd end;
     const double before = residentMemoryMiB();
     QElapsedTimer timer;
     timer.start();
     journal.query.open();
-    journal.query.last();
+    if (toTheEnd)
+        toTheEnd(journal.query);
+    else
+        journal.query.last();
     journal.grid.grab();
     end.ms = timer.nsecsElapsed() / 1e6;
     end.growthMiB = peakMemoryMiB() - before;

@@ -170,7 +170,8 @@ struct GridEnd {
     QString sql;
     int held = 0;
 };
-GridEnd openToTheEnd(JournalGrid& journal);
+// `toTheEnd` goes to the last row of the open query (last() by default).
+GridEnd openToTheEnd(JournalGrid& journal, const std::function<void(db::Query&)>& toTheEnd = {});
 
 // The memory line of a grid opened to its end: its growth and what that is
 // per row held.

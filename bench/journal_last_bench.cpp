@@ -1,14 +1,24 @@
 // The cash journal of an account of 100,000 movements (or the count given)
 // opened "on the last movement", as the initial setting asks: the window's
-// query, the grid's stored order by date and ID, open(), last() and the
-// painted screen; with the memory it takes (the peak resident growth of
-// this process, the embedded engine's cache of the archive included).
+// query, the grid's stored order by date and ID, open(), the journal's own
+// way to its last movement and the painted screen; with the memory it takes
+// (the peak resident growth of this process, the embedded engine's cache of
+// the archive included). The order gives every movement one place, so the
+// journal reads its first batch, asks how many rows there are and reads
+// only the last batch by position.
 // Baselines: the engine's API in this process and isql-fb in one session,
-// each fetching every row of the SQL the grid ran. Every side has its own
-// fresh copy of the archive and is attached before its clock starts.
+// each running the same three statements and fetching the same rows. Every
+// side has its own fresh copy of the archive and is attached before its
+// clock starts. The journal read whole, as every grid's last() reads it, is
+// measured by bench_grid_end.
 #include "bench_support.h"
+#include "cashbook/journal_position.h"
+#include "db/query.h"
+#include "db/sql_text.h"
 #include "engine_session.h"
 #include "isql_session.h"
+
+#include <QElapsedTimer>
 
 #include <QApplication>
 #include <QTextStream>
@@ -48,6 +58,21 @@ void ordinaSullUltimo(const QString& archivio)
                                  .arg(identita));
 }
 
+// The statements the journal runs, as the engine runs them: the first
+// batch, the count, the last batch by position.
+double engineSide(const QString& archivio, const QString& sql, qint64 rows, qint64* fetched)
+{
+    bench::EngineSession session(archivio);
+    QElapsedTimer timer;
+    timer.start();
+    session.startTransaction(bench::EngineSession::Kind::Read);
+    *fetched = session.fetch(sql, 200);
+    *fetched += session.fetch(QStringLiteral("SELECT COUNT(*) FROM (\n") + db::withoutFinalOrderBy(sql) + QStringLiteral("\n)"));
+    *fetched += session.fetch(sql + QStringLiteral("\nROWS %1 TO %2").arg(std::max<qint64>(rows - 199, 1)).arg(rows));
+    session.commit();
+    return timer.nsecsElapsed() / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -64,18 +89,23 @@ int main(int argc, char** argv)
         bench::JournalGrid journal(scratch.copy(QStringLiteral("modulo.fdb")));
         comeLaFinestra(journal);
         journal.grid.show();
-        ours = bench::openToTheEnd(journal);
+        ours = bench::openToTheEnd(journal, [](db::Query& q) { cashbook::vaiAllUltimoMovimento(q); });
         last = journal.query.fieldByName(QStringLiteral("ID"))->asString();
     }
 
-    const bench::TimedFetch engine = bench::timeFetch(scratch.copy(QStringLiteral("motore.fdb")), ours.sql);
-    const double isql = bench::isqlWork(scratch.copy(QStringLiteral("isql.fdb")), ours.sql + QStringLiteral(";\n"));
+    qint64 fetched = 0;
+    const double engine = engineSide(scratch.copy(QStringLiteral("motore.fdb")), ours.sql, rows, &fetched);
+    const double isql = bench::isqlWork(scratch.copy(QStringLiteral("isql.fdb")),
+                                        QStringLiteral("SET ROWCOUNT 200;\n%1;\nSET ROWCOUNT 0;\nSELECT COUNT(*) FROM (\n%1\n);\n%1\nROWS %2 TO %3;\n")
+                                            .arg(ours.sql)
+                                            .arg(std::max(rows - 199, 1))
+                                            .arg(rows));
 
     QTextStream(stdout) << "movements of the account: " << rows << ", rows held by the grid: " << ours.held
-                        << ", fetched by the engine: " << engine.rows << ", current movement ID " << last
+                        << ", rows fetched by the engine: " << fetched << ", current movement ID " << last
                         << ", SQL: " << bench::oneLine(ours.sql) << Qt::endl;
     bench::reportGrowth(QStringLiteral("journal memory"), ours);
-    bench::report(QStringLiteral("journal opened on the last movement"), ours.ms, engine.ms, isql);
+    bench::report(QStringLiteral("journal opened on the last movement"), ours.ms, engine, isql);
     bench::reportPeakMemory();
     return 0;
 }

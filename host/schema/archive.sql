@@ -23,8 +23,11 @@ CREATE TABLE VRUNPNOTA (
   CONSTRAINT PK_VRUNPNOTA PRIMARY KEY (ID)
 );
 
--- An account's journal is read and its balances recomputed in date order.
-CREATE INDEX VRUNPNOTA_CONTO_DATA ON VRUNPNOTA (CONTO, DATA);
+-- An account's journal is read and its balances recomputed in date and ID
+-- order: with the ID in the index the engine walks it in that order instead
+-- of sorting the account, so the first screen, and the rows at any place
+-- of the journal, come without reading the rest.
+CREATE INDEX VRUNPNOTA_CONTO_DATA ON VRUNPNOTA (CONTO, DATA, ID);
 
 CREATE GENERATOR IDVRUNPNOTACOUNTER;
 

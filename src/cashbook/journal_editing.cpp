@@ -1,5 +1,6 @@
 // New, edit, store, cancel and delete of journal movements, and the
 // running balance after each change.
+#include "cashbook/journal_position.h"
 #include "cashbook/journal_writes.h"
 #include "cashbook/vrunpnota_form.h"
 #include "cashbook/vrunpnota_frames.h"
@@ -199,11 +200,10 @@ void TVrunPNotaForm::VrunPNotaEdit2Frame1ButtonMemorizzaClick()
                            QStringLiteral("Errore interno: impossibile salvare il record")))
         return;
     SettaggioInterfaccia(kConsultazione);
-    if (nuovo) {
-        QueryPNota.locate(QStringLiteral("ID"), {movimento.id}, db::LocateCaseInsensitive | db::LocatePartialKey);
-    } else if (QueryPNota.bookmarkValid(segno)) {
-        QueryPNota.gotoBookmark(segno);
-    }
+    if (nuovo)
+        vaiAlMovimento(QueryPNota, movimento.id);
+    else
+        vaiAllaPosizione(QueryPNota, segno);
 }
 
 void TVrunPNotaForm::VrunPNotaEdit2Frame1ButtonAnnulaClick()
@@ -212,8 +212,7 @@ void TVrunPNotaForm::VrunPNotaEdit2Frame1ButtonAnnulaClick()
     // cancelling leaves nothing behind but the generator's step.
     const db::Bookmark segno = QueryPNota.bookmark();
     SettaggioInterfaccia(kConsultazione);
-    if (QueryPNota.bookmarkValid(segno))
-        QueryPNota.gotoBookmark(segno);
+    vaiAllaPosizione(QueryPNota, segno);
 }
 
 void TVrunPNotaForm::VrunPNotaEdit1Frame1ButtonEliminaClick()
@@ -232,10 +231,8 @@ void TVrunPNotaForm::VrunPNotaEdit1Frame1ButtonEliminaClick()
         return;
     QueryPNota.close();
     QueryPNota.open();
-    if (QueryPNota.bookmarkValid(segno))
-        QueryPNota.gotoBookmark(segno);
-    else
-        QueryPNota.last();
+    if (!vaiAllaPosizione(QueryPNota, segno))
+        vaiAllUltimoMovimento(QueryPNota);
 }
 
 void TVrunPNotaForm::CalcolaProressivi(const QString& conto)

@@ -1,4 +1,5 @@
 #include "cashbook/vrunpnota_form.h"
+#include "cashbook/journal_position.h"
 
 #include "cashbook/journal_sql.h"
 #include "cashbook/vrunpnota_frames.h"
@@ -240,7 +241,7 @@ void TVrunPNotaForm::SettaggioInterfaccia(ModoMovimento modo)
     QueryPNota.close();
     QueryPNota.open();
     if (ValoreTabX(kModoApertura, true) == QLatin1String("1"))
-        QueryPNota.last();
+        vaiAllUltimoMovimento(QueryPNota);
     GridPNota->viewport()->update();
 }
 

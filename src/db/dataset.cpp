@@ -392,7 +392,67 @@ QVariant DataSet::valueAt(int row, int fieldNo) const
         return QVariant();
     if (row == current_ && isEditing(state_))
         return fieldNo < static_cast<int>(editBuffer_.size()) ? editBuffer_[static_cast<size_t>(fieldNo)] : QVariant();
-    return records_.value(rawIndex(row), static_cast<size_t>(fieldNo));
+    const size_t raw = rawIndex(row);
+    readUnread(raw);
+    return records_.value(raw, static_cast<size_t>(fieldNo));
+}
+
+// --- reading by position ------------------------------------------------------------
+
+bool DataSet::readByPosition(qint64 rowCount)
+{
+    requireActive(*this);
+    checkBrowseMode();
+    if (filtered_ || allFetched_ || rowCount < 0 || !doStartPositional())
+        return false;
+    allFetched_ = true;
+    const size_t held = records_.size();
+    if (static_cast<size_t>(rowCount) > held) {
+        records_.appendUnread(static_cast<size_t>(rowCount) - held);
+        if (!controlsDisabled())
+            emit rowsFetched(static_cast<int>(held), static_cast<int>(static_cast<size_t>(rowCount) - held));
+    }
+    return true;
+}
+
+void DataSet::readUnread(size_t raw) const
+{
+    if (records_.unreadCount() == 0 || raw >= records_.size() || !records_.unread(raw))
+        return;
+    const_cast<DataSet*>(this)->readBlockAround(raw);
+}
+
+void DataSet::readBlockAround(size_t raw)
+{
+    const size_t block = static_cast<size_t>(std::max(batchSize_, 1));
+    // The run of unread rows raw is in, looked at no further than needed to
+    // choose the block: one statement reads on through the run.
+    size_t runStart = raw;
+    while (runStart > 0 && raw - runStart < block && records_.unread(runStart - 1))
+        --runStart;
+    size_t runEnd = raw + 1;
+    while (runEnd < records_.size() && runEnd - raw < 64 * block && records_.unread(runEnd))
+        ++runEnd;
+    size_t first;
+    if (raw - runStart < block && (runStart == 0 || !records_.unread(runStart - 1)))
+        first = runStart; // going on from the rows read before it
+    else if (runEnd - raw <= block && (runEnd == records_.size() || !records_.unread(runEnd)))
+        first = runEnd > block ? std::max(runEnd - block, runStart) : runStart; // coming back up to them
+    else
+        first = raw > block / 2 ? std::max(raw - block / 2, runStart) : runStart; // a jump: the rows around it
+    const size_t count = std::min(block, runEnd - first);
+    const size_t got = doReadAt(first, runEnd, count);
+    // Rows the source no longer has: empty, and not asked for again.
+    for (size_t i = first + got; i < first + count; ++i) {
+        if (records_.unread(i))
+            records_.fill(i, Record(fields_.size()));
+    }
+}
+
+void DataSet::readAllUnread()
+{
+    for (size_t raw = 0; records_.unreadCount() > 0 && raw < records_.size(); ++raw)
+        readUnread(raw);
 }
 
 // --- record filter and whole-set changes ------------------------------------------
@@ -499,6 +559,8 @@ int DataSet::rowOf(qint64 rawIndex) const
 
 void DataSet::insertRecord(int row, const Record& record)
 {
+    // Positions in the source hold only while no row is added or taken away.
+    readAllUnread();
     if (!filtered_) {
         records_.insert(static_cast<size_t>(row), record);
         return;
@@ -511,6 +573,7 @@ void DataSet::insertRecord(int row, const Record& record)
 
 void DataSet::eraseRecord(int row)
 {
+    readAllUnread();
     records_.erase(filtered_ ? visible_.erase(static_cast<size_t>(row)) : static_cast<size_t>(row));
 }
 
@@ -519,6 +582,7 @@ size_t DataSet::evaluatePending()
     return visible_.evaluate(records_.size(), [this](size_t raw) {
         if (!onFilterRecord)
             return true;
+        readUnread(raw);
         const Record tested = records_.at(raw);
         const Record* previous = std::exchange(testing_, &tested);
         try {

@@ -87,6 +87,19 @@ public:
     // and the found record becomes current.
     bool locate(const QString& keyFields, const QVariantList& values, int options = 0);
 
+    // --- reading by position ------------------------------------------------
+    // For a source whose order gives every row one place (a query ordered on
+    // a key): the data set takes rowCount as the number of rows the source
+    // has and holds that many from now on; the rows not fetched yet are read
+    // when first needed, a block at a time from their position, so going to
+    // the last row, or to the 90,000th, reads only the rows around it. False,
+    // and nothing changes, when the data set is filtered, has read its source
+    // whole, or its kind cannot read by position. Rows the source lost after
+    // it was counted read as empty rows until it is opened again.
+    bool readByPosition(qint64 rowCount);
+    // Rows held but not read from the source yet.
+    size_t unreadCount() const { return records_.unreadCount(); }
+
     // Value of a fetched row without moving (for views).
     QVariant valueAt(int row, int fieldNo) const;
     int currentRow() const { return current_; }
@@ -157,6 +170,13 @@ protected:
     // Throws Error to refuse; the data set keeps the edit then.
     virtual void doPost(Record& record, const Record* oldRecord) {}
     virtual void doDelete(const Record& record) {}
+    // Reading by position: doStartPositional stops the forward fetch and
+    // answers whether the kind can read by position (false: nothing changed).
+    // doReadAt reads up to count rows of the source, from position first on,
+    // into the unread rows [first, end) with records_.fill(), and returns how
+    // many it read: fewer when the source has fewer rows by now.
+    virtual bool doStartPositional() { return false; }
+    virtual size_t doReadAt(size_t first, size_t end, size_t count) { return 0; }
 
     void setFields(const std::vector<FieldDef>& defs);
     // The fields by record position (Field::fieldNo).
@@ -195,7 +215,17 @@ private:
     {
         return filtered_ ? visible_.rawIndex(static_cast<size_t>(row)) : static_cast<size_t>(row);
     }
-    Record recordAt(int row) const { return records_.at(rawIndex(row)); }
+    Record recordAt(int row) const
+    {
+        const size_t raw = rawIndex(row);
+        readUnread(raw);
+        return records_.at(raw);
+    }
+    // Reads the block of unread rows around raw when raw is unread. Reading
+    // is not a change anyone sees, so views and fields may ask for it.
+    void readUnread(size_t raw) const;
+    void readBlockAround(size_t raw);
+    void readAllUnread();
     int rowOf(qint64 rawIndex) const; // -1 when filtered out
     void insertRecord(int row, const Record& record);
     void eraseRecord(int row);

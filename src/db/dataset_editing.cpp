@@ -220,6 +220,7 @@ const Record* DataSet::currentBuffer() const
     if (current_ >= 0 && current_ < recordCount()) {
         const auto raw = static_cast<qint64>(rawIndex(current_));
         if (raw != currentCopyRaw_ || records_.version() != currentCopyVersion_) {
+            readUnread(static_cast<size_t>(raw));
             currentCopy_ = records_.at(static_cast<size_t>(raw));
             currentCopyRaw_ = raw;
             currentCopyVersion_ = records_.version();

@@ -3,6 +3,7 @@
 #include "db/database.h"
 #include "db/error.h"
 #include "db/sql_params.h"
+#include "db/sql_text.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "db/update_sql.h"
@@ -93,6 +94,7 @@ void Query::unprepare()
 {
     if (active())
         close();
+    positional_.reset();
     statement_.reset();
     preparedText_.clear();
 }
@@ -107,10 +109,7 @@ void Query::execSQL()
 {
     prepare();
     Firebird::ITransaction* handle = usedTransaction().ensureStarted();
-    QVariantList values;
-    for (const QString& name : statement_->paramNames())
-        values << params_.value(name.toUpper());
-    rowsAffected_ = static_cast<int>(statement_->execute(handle, values));
+    rowsAffected_ = static_cast<int>(statement_->execute(handle, valuesFor(*statement_)));
 }
 
 bool Query::canModify() const
@@ -123,9 +122,7 @@ void Query::doOpen()
     prepare();
     Transaction& transaction = usedTransaction();
     Firebird::ITransaction* handle = transaction.ensureStarted();
-    QVariantList values;
-    for (const QString& name : statement_->paramNames())
-        values << params_.value(name.toUpper());
+    const QVariantList values = valuesFor(*statement_);
 
     if (statement_->returnsCursor()) {
         statement_->open(handle, values);
@@ -147,9 +144,101 @@ bool Query::doFetch(int count)
 
 void Query::doClose()
 {
+    positional_.reset();
     if (statement_)
         statement_->close();
     unregisterFromTransaction();
+}
+
+QVariantList Query::valuesFor(const Statement& statement) const
+{
+    QVariantList values;
+    for (const QString& name : statement.paramNames())
+        values << params_.value(name.toUpper());
+    return values;
+}
+
+namespace {
+
+// Names no statement of the module uses, for what the wrappers add.
+const QString kKeyParam = QStringLiteral("VRUNDA_POSIZIONE_CHIAVE");
+
+} // namespace
+
+std::unique_ptr<Statement> Query::openOwn(const QString& text, const QVariantList& extra)
+{
+    Database& database = connectedDatabase();
+    Firebird::ITransaction* handle = usedTransaction().ensureStarted();
+    auto statement = std::make_unique<Statement>(database, handle, text);
+    QVariantList values;
+    int next = 0;
+    for (const QString& name : statement->paramNames())
+        values << (name.compare(kKeyParam, Qt::CaseInsensitive) == 0 ? extra.value(next++) : params_.value(name.toUpper()));
+    statement->open(handle, values);
+    return statement;
+}
+
+qint64 Query::countRows()
+{
+    auto statement = openOwn(QStringLiteral("SELECT COUNT(*) FROM (\n") + withoutFinalOrderBy(sqlText()) + QStringLiteral("\n)"));
+    Record row;
+    return statement->fetch(row) && !row.empty() ? row[0].toLongLong() : 0;
+}
+
+Query::Position Query::positionOf(const QString& keyField, const QVariant& value)
+{
+    // ROW_NUMBER() over the derived table numbers its rows in the order its
+    // ORDER BY gives them; the same statement counts them all.
+    QString key = keyField;
+    key.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    const QString text = QStringLiteral("SELECT RIGA, RIGHE FROM (SELECT \"") + key
+                         + QStringLiteral("\" AS VRUNDA_CHIAVE, ROW_NUMBER() OVER () AS RIGA, COUNT(*) OVER () AS RIGHE FROM (\n")
+                         + sqlText() + QStringLiteral("\n)) WHERE VRUNDA_CHIAVE = :") + kKeyParam;
+    auto statement = openOwn(text, {value});
+    Position position;
+    Record row;
+    if (statement->fetch(row) && row.size() == 2) {
+        position.row = row[0].toLongLong() - 1;
+        position.rowCount = row[1].toLongLong();
+    }
+    return position;
+}
+
+bool Query::doStartPositional()
+{
+    if (!statement_ || !statement_->returnsCursor())
+        return false;
+    // A text that cannot take ROWS (one that already limits its rows, or
+    // locks them) is read forward as before.
+    // Prepared only: opening would sort the rows for nothing.
+    try {
+        Statement probe(connectedDatabase(), usedTransaction().ensureStarted(), sqlText() + QStringLiteral("\nROWS 1 TO 1"));
+    } catch (const Error&) {
+        return false;
+    }
+    statement_->close();
+    return true;
+}
+
+size_t Query::doReadAt(size_t first, size_t end, size_t count)
+{
+    if (!positional_ || !positional_->isOpen() || positionalNext_ != first || positionalVersion_ != records_.version()) {
+        positional_.reset();
+        positional_ = openOwn(sqlText() + QStringLiteral("\nROWS %1 TO %2").arg(first + 1).arg(end));
+        positionalNext_ = first;
+        positionalVersion_ = records_.version();
+    }
+    size_t got = 0;
+    while (got < count && positionalNext_ < end) {
+        Record row;
+        if (!positional_->fetch(row)) {
+            positional_.reset();
+            break;
+        }
+        records_.fill(positionalNext_++, row);
+        ++got;
+    }
+    return got;
 }
 
 void Query::doPost(Record& record, const Record* oldRecord)

@@ -54,6 +54,21 @@ public:
     void execSQL();            // throws Error
     int rowsAffected() const { return rowsAffected_; }
 
+    // Reading by position (DataSet::readByPosition) appends "ROWS a TO b" to
+    // the text; the two calls below wrap it as a derived table. All run in
+    // the query's transaction with its parameters. Throw Error.
+    //
+    // How many rows the statement gives.
+    qint64 countRows();
+    // Where the first row whose column keyField (an output column's name)
+    // equals value comes in the statement's order (0-based), and how many
+    // rows there are, asked in one statement; row -1 when no row has it.
+    struct Position {
+        qint64 row = -1;
+        qint64 rowCount = 0;
+    };
+    Position positionOf(const QString& keyField, const QVariant& value);
+
     UpdateSQL* updateObject() const { return updateObject_; }
     void setUpdateObject(UpdateSQL* updateObject) { updateObject_ = updateObject; }
     bool canModify() const override;
@@ -67,12 +82,22 @@ protected:
     QString messageSubject() const override;
     void databaseChanging() override {} // an open query reads on (see above)
     void transactionChanging() override;
+    bool doStartPositional() override;
+    size_t doReadAt(size_t first, size_t end, size_t count) override;
 
 private:
+    QVariantList valuesFor(const Statement& statement) const;
+    // A statement of its own on the query's text, opened in its transaction.
+    std::unique_ptr<Statement> openOwn(const QString& text, const QVariantList& extra = {});
+
     QStringList sql_;
     QMap<QString, QVariant> params_; // keys upper-cased
     std::unique_ptr<Statement> statement_;
     QString preparedText_;
+    // The cursor reading by position, and where it has got to.
+    std::unique_ptr<Statement> positional_;
+    size_t positionalNext_ = 0;
+    uint64_t positionalVersion_ = 0;
     UpdateSQL* updateObject_ = nullptr;
     int rowsAffected_ = 0;
 };

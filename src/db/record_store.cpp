@@ -181,6 +181,22 @@ void RecordStore::clear()
     arena_.shrink_to_fit();
     rows_.clear();
     rows_.shrink_to_fit();
+    unread_ = 0;
+}
+
+void RecordStore::appendUnread(size_t count)
+{
+    rows_.insert(rows_.end(), count, kUnread);
+    unread_ += count;
+}
+
+void RecordStore::fill(size_t row, const Record& record)
+{
+    if (rows_[row] != kUnread)
+        return replace(row, record);
+    // Nothing was decoded from an unread row, so no copy goes stale.
+    rows_[row] = encode(record);
+    --unread_;
 }
 
 uint64_t RecordStore::encode(const Record& record)
@@ -211,12 +227,16 @@ void RecordStore::insert(size_t at, const Record& record)
 void RecordStore::erase(size_t at)
 {
     ++version_;
+    if (rows_[at] == kUnread)
+        --unread_;
     rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 void RecordStore::replace(size_t at, const Record& record)
 {
     ++version_;
+    if (rows_[at] == kUnread)
+        --unread_;
     rows_[at] = encode(record);
 }
 
@@ -232,6 +252,8 @@ void RecordStore::reorder(const std::vector<size_t>& order)
 
 Record RecordStore::at(size_t row) const
 {
+    if (rows_[row] == kUnread)
+        return {};
     const char* p = arena_.data() + rows_[row];
     const uint32_t n = getLength(p);
     Record record;
@@ -243,6 +265,8 @@ Record RecordStore::at(size_t row) const
 
 QVariant RecordStore::value(size_t row, size_t field) const
 {
+    if (rows_[row] == kUnread)
+        return QVariant();
     const char* p = arena_.data() + rows_[row];
     const uint32_t n = getLength(p);
     if (field >= n)
@@ -254,6 +278,8 @@ QVariant RecordStore::value(size_t row, size_t field) const
 
 size_t RecordStore::fieldCount(size_t row) const
 {
+    if (rows_[row] == kUnread)
+        return 0;
     const char* p = arena_.data() + rows_[row];
     return getLength(p);
 }

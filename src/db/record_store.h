@@ -5,6 +5,11 @@
 // decoded back to a Record, or one value at a time, when read. Replacing or
 // inserting a row appends its new encoding; the bytes of a replaced or
 // erased row are reclaimed when the store is cleared.
+//
+// A row may also be known to exist without having been read yet (a source
+// read by position knows how many rows it has before it reads them): such
+// an unread row has no values until fill() gives them; read before that, it
+// is an empty record.
 #include <QByteArray>
 #include <QVariant>
 #include <cstdint>
@@ -24,6 +29,12 @@ public:
     void insert(size_t at, const Record& record);
     void erase(size_t at);
     void replace(size_t at, const Record& record);
+    // Rows that exist in the source but are not read yet, appended at the end.
+    void appendUnread(size_t count);
+    bool unread(size_t row) const { return rows_[row] == kUnread; }
+    size_t unreadCount() const { return unread_; }
+    // The values of a row that was unread.
+    void fill(size_t row, const Record& record);
     // Puts the rows in the given order (order[i] is the row that becomes i).
     void reorder(const std::vector<size_t>& order);
 
@@ -38,11 +49,14 @@ public:
     uint64_t version() const { return version_; }
 
 private:
+    static constexpr uint64_t kUnread = ~uint64_t(0);
+
     uint64_t encode(const Record& record);
 
     std::vector<char> arena_;
     std::vector<uint64_t> rows_; // each row's offset in the arena
     uint64_t version_ = 0;
+    size_t unread_ = 0;
 };
 
 } // namespace db

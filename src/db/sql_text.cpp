@@ -21,4 +21,45 @@ QString sqlIdentifier(const QString& name)
     return QLatin1Char('"') + escaped + QLatin1Char('"');
 }
 
+QString withoutFinalOrderBy(const QString& select)
+{
+    // Words and brackets at the outer level, outside quotes and comments.
+    qsizetype orderAt = -1;
+    int depth = 0;
+    const auto isWord = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); };
+    const auto wordAt = [&](qsizetype i, QLatin1String word) {
+        return select.mid(i, word.size()).compare(word, Qt::CaseInsensitive) == 0
+               && (i == 0 || !isWord(select[i - 1])) && (i + word.size() >= select.size() || !isWord(select[i + word.size()]));
+    };
+    for (qsizetype i = 0; i < select.size(); ++i) {
+        const QChar c = select[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            const qsizetype end = select.indexOf(c, i + 1);
+            if (end < 0)
+                return select;
+            i = end;
+        } else if (c == QLatin1Char('-') && select.mid(i, 2) == QLatin1String("--")) {
+            const qsizetype end = select.indexOf(QLatin1Char('\n'), i);
+            i = end < 0 ? select.size() : end;
+        } else if (c == QLatin1Char('/') && select.mid(i, 2) == QLatin1String("/*")) {
+            const qsizetype end = select.indexOf(QLatin1String("*/"), i + 2);
+            if (end < 0)
+                return select;
+            i = end + 1;
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            --depth;
+        } else if (depth == 0 && isWord(c) && (i == 0 || !isWord(select[i - 1]))) {
+            if (wordAt(i, QLatin1String("ORDER")))
+                orderAt = i;
+            else if (orderAt >= 0
+                     && (wordAt(i, QLatin1String("ROWS")) || wordAt(i, QLatin1String("FOR")) || wordAt(i, QLatin1String("WITH"))
+                         || wordAt(i, QLatin1String("UNION")) || wordAt(i, QLatin1String("PLAN"))))
+                return select;
+        }
+    }
+    return orderAt < 0 || depth != 0 ? select : select.left(orderAt).trimmed();
+}
+
 } // namespace db

@@ -12,4 +12,10 @@ QString sqlQuoted(const QString& value);
 // in letter case and safe for reserved words.
 QString sqlIdentifier(const QString& name);
 
+// A SELECT without the ORDER BY that ends it, for counting its rows without
+// sorting them. The text comes back unchanged when its last clause is not a
+// plain ORDER BY at the outer level (one followed by ROWS, FOR UPDATE or a
+// lock changes which rows there are).
+QString withoutFinalOrderBy(const QString& select);
+
 } // namespace db

@@ -59,3 +59,22 @@ TEST(SqlText, TheEngineReadsBackTheValueAndTheName)
 }
 
 } // namespace
+
+TEST(SqlText, OnlyAPlainFinalOrderByIsLeftOutForCounting)
+{
+    const struct {
+        const char* select;
+        const char* counted;
+    } cases[] = {
+        {"SELECT ID FROM T WHERE C='A'\nORDER BY T.DATA\n,T.ID", "SELECT ID FROM T WHERE C='A'"},
+        {"SELECT ID FROM T order by UPPER(T.D) DESC", "SELECT ID FROM T"},
+        {"SELECT ID FROM T", "SELECT ID FROM T"},
+        {"SELECT ID FROM T ORDER BY ID ROWS 1 TO 10", "SELECT ID FROM T ORDER BY ID ROWS 1 TO 10"},
+        {"SELECT ID FROM T ORDER BY ID FOR UPDATE", "SELECT ID FROM T ORDER BY ID FOR UPDATE"},
+        {"SELECT * FROM (SELECT ID FROM T ORDER BY ID ROWS 5) X", "SELECT * FROM (SELECT ID FROM T ORDER BY ID ROWS 5) X"},
+        {"SELECT ID FROM T WHERE S='x ORDER BY y' ORDER BY ID", "SELECT ID FROM T WHERE S='x ORDER BY y'"},
+        {"SELECT ID FROM T WHERE S='unclosed ORDER BY ID", "SELECT ID FROM T WHERE S='unclosed ORDER BY ID"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(db::withoutFinalOrderBy(QString::fromUtf8(c.select)), QString::fromUtf8(c.counted)) << c.select;
+}
