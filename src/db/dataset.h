@@ -143,6 +143,38 @@ public:
     Record* editBuffer();
     const Record* oldBuffer() const; // the record before the edit, null when inserting
 
+    // --- reading from a library loaded by name -----------------------------
+    // A library the module loads by name (the print library) is built with
+    // its own copy of this layer, whose globals (number formats, test seams)
+    // are not the module's. It reads a data set through the meta-object
+    // system (QMetaObject::invokeMethod by these names) instead, so that the
+    // module's own code runs. None of them throws: a call that moves or
+    // fetches returns an empty text, or the reason it failed. Fields are by
+    // position in the current order; a position out of range reads as empty.
+    // Kinds: "integer" (every integer type), "float", "date", "time",
+    // "datetime", "boolean", "text", "memo", "blob".
+    Q_INVOKABLE bool isOpen() const { return active(); }
+    Q_INVOKABLE int countFields() const { return fieldCount(); }
+    Q_INVOKABLE QString fieldNameAt(int index) const;
+    Q_INVOKABLE QString fieldLabelAt(int index) const;
+    Q_INVOKABLE bool fieldVisibleAt(int index) const;
+    Q_INVOKABLE int fieldWidthAt(int index) const; // characters
+    Q_INVOKABLE QString fieldKindAt(int index) const;
+    // Of the current record: the text a grid shows, and the value.
+    Q_INVOKABLE QString fieldTextAt(int index) const;
+    Q_INVOKABLE QVariant fieldValueAt(int index) const;
+    Q_INVOKABLE QString fetchEveryRow();
+    Q_INVOKABLE int countRows() const { return recordCount(); }
+    Q_INVOKABLE QString toFirstRow();
+    Q_INVOKABLE QString toNextRow();
+    Q_INVOKABLE bool pastLastRow() const { return eof(); }
+    // The current record's number (1-based, 0 when none), and back to it.
+    Q_INVOKABLE int rowNumber() const { return recNo(); }
+    Q_INVOKABLE QString toRowNumber(int number);
+    // A walk over every row keeps bound controls still until it thaws them.
+    Q_INVOKABLE void freezeControls() { disableControls(); }
+    Q_INVOKABLE void thawControls() { enableControls(); }
+
 signals:
     void opened();
     void closed();

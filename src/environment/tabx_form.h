@@ -71,7 +71,10 @@ public:
     void Inserisci(const QString& tipo, const QString& nome, const QString& numero,
                    const QString& testo, const QString& data, const QString& memo,
                    const QString& livello1, const QString& livello2, const QString& utente);
-    QString GetV(const QString& nome);
+    // Invokable by name, so the print library (built with its own copy of
+    // the platform layers) reads TitoloStampa and NomeReport through the
+    // module's code.
+    Q_INVOKABLE QString GetV(const QString& nome);
     QString GetM(const QString& nome);
     bool SetV(const QString& nome, const QString& valore);
     bool SetM(const QString& nome, const QString& valore);
