@@ -55,7 +55,7 @@ void vaiAllUltimoMovimento(db::Query& giornale)
 {
     if (posizionabile(giornale)) {
         try {
-            giornale.readByPosition(giornale.countRows());
+            giornale.readByPosition(giornale.countSourceRows());
         } catch (const db::Error&) {
             // last() reads forward.
         }
@@ -93,7 +93,7 @@ bool vaiAllaPosizione(db::Query& giornale, db::Bookmark posizione)
 {
     if (posizione >= giornale.recordCount() && posizionabile(giornale)) {
         try {
-            giornale.readByPosition(giornale.countRows());
+            giornale.readByPosition(giornale.countSourceRows());
         } catch (const db::Error&) {
             // bookmarkValid() reads forward.
         }

@@ -178,7 +178,7 @@ std::unique_ptr<Statement> Query::openOwn(const QString& text, const QVariantLis
     return statement;
 }
 
-qint64 Query::countRows()
+qint64 Query::countSourceRows()
 {
     auto statement = openOwn(QStringLiteral("SELECT COUNT(*) FROM (\n") + withoutFinalOrderBy(sqlText()) + QStringLiteral("\n)"));
     Record row;

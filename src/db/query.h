@@ -59,7 +59,7 @@ public:
     // the query's transaction with its parameters. Throw Error.
     //
     // How many rows the statement gives.
-    qint64 countRows();
+    qint64 countSourceRows();
     // Where the first row whose column keyField (an output column's name)
     // equals value comes in the statement's order (0-based), and how many
     // rows there are, asked in one statement; row -1 when no row has it.

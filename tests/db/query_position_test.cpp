@@ -56,7 +56,7 @@ TEST_F(QueryPosition, TheDatabaseSaysWhereARowIsAndOnlyTheRowsAroundItAreRead)
     db::Query q;
     prepare(q);
     q.open();
-    EXPECT_EQ(q.countRows(), kRows);
+    EXPECT_EQ(q.countSourceRows(), kRows);
 
     for (const int wanted : {0, 1, 5000, 9999, kRows - 1}) {
         const db::Query::Position at = q.positionOf(QStringLiteral("ID"), reference[static_cast<size_t>(wanted)]);
