@@ -1,13 +1,17 @@
 // The query answer of 10,000 movements (or the count given) printed through
 // the generated advanced list-report project into the preview PDF, as
 // "&Stampa" does it with a report of kind 0, timed from the project written
-// to the preview ready. Baseline: a bare QPdfWriter loop drawing the same
-// lines of text on the same number of pages. Then the peak memory of the
-// whole print at 10,000 and at 100,000 rows, each in a process of its own.
+// to the preview ready. Baseline: a bare QPdfWriter loop drawing what those
+// pages show, the plainest way: the same cells of text in their columns
+// (amounts right-aligned), the header line, title, notes and page number,
+// and the rules of the list, on the same number of pages. Then the peak
+// memory of the whole print at 10,000 and at 100,000 rows, each in a
+// process of its own.
 #include "bench_support.h"
 
 #include "db/table.h"
 #include "os/native_path.h"
+#include "output/field_kinds.h"
 #include "output/report_print.h"
 #include "query/ibfquer_form.h"
 #include "query/iblquery_form.h"
@@ -19,6 +23,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
@@ -28,15 +33,27 @@
 
 namespace {
 
+// The list's columns as the generated project lays them out.
+struct Colonna {
+    QString nome;
+    double larghezza = 0; // millimetres
+    bool destra = false;  // right-aligned
+};
+
 struct Stampa {
     double ms = -1;
     int pagine = 0;
-    QStringList righe; // the text of every row, as the baseline draws it
+    QList<Colonna> colonne;
+    QList<QStringList> righe; // the cells of every row, as the baseline draws them
+    QString titolo;
+    QString note;
+    QFont carattere;
 };
 
 // One print of the answer through the module; the engine's options dialog
-// and preview are answered as a user would (OK, then close).
-Stampa stampa(const bench::Scratch& scratch, const QString& copia)
+// and preview are answered as a user would (OK, then close). perBase: keep
+// the cells for the baseline too (not when measuring the print's memory).
+Stampa stampa(const bench::Scratch& scratch, const QString& copia, bool perBase)
 {
     Stampa risultato;
     const QString cartella = scratch.path() + QStringLiteral("/host/");
@@ -61,13 +78,31 @@ Stampa stampa(const bench::Scratch& scratch, const QString& copia)
         return risultato;
     db::DataSet& risposta = *form.Risposta();
     risposta.fetchAll();
-    for (risposta.first(); !risposta.eof(); risposta.next()) {
+    // Widths as the project gives them: 2 mm a character, at least 20 mm
+    // below 3 characters, while they fit the 182 mm of an upright page.
+    QList<int> mostrati;
+    double larghezze = 0;
+    for (int i = 0; i < risposta.fieldCount(); ++i) {
+        const db::Field& campo = *risposta.field(i);
+        if (!campo.visible())
+            continue;
+        const double larghezza = campo.displayWidth() < 3 ? 20 : campo.displayWidth() * 2;
+        larghezze += larghezza;
+        if (larghezze >= 182)
+            continue;
+        risultato.colonne.append({campo.fieldName(), larghezza, output::CampoNumerico(campo.dataType())});
+        mostrati.append(i);
+    }
+    for (risposta.first(); perBase && !risposta.eof(); risposta.next()) {
         QStringList celle;
-        for (int i = 0; i < risposta.fieldCount(); ++i)
+        for (const int i : mostrati)
             celle << risposta.field(i)->displayText();
-        risultato.righe << celle.join(QStringLiteral("   "));
+        risultato.righe << celle;
     }
     risposta.first();
+    risultato.titolo = form.TitoloStampa;
+    risultato.note = form.NoteStampa;
+    risultato.carattere = form.CarattereStampa;
 
     ui::testing::Script script;
     script.expectModal(QStringLiteral("ReportPrintOptionsDialog"), [](ui::Form& d) {
@@ -86,22 +121,64 @@ Stampa stampa(const bench::Scratch& scratch, const QString& copia)
     return risultato;
 }
 
-// The same lines drawn on as many pages with QPdfWriter alone.
-double soloPdf(const QString& file, const QStringList& righe, int pagine)
+// The same pages with QPdfWriter alone: each cell drawn at its place, the
+// rules of a page drawn in one go.
+double soloPdf(const QString& file, const Stampa& stampa)
 {
     QElapsedTimer timer;
     timer.start();
     QPdfWriter pdf(file);
     pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setPageMargins(QMarginsF());
     QPainter pittore(&pdf);
-    pittore.setFont(QFont(QStringLiteral("Arial"), 8));
-    const int perPagina = std::max<int>(1, static_cast<int>((righe.size() + pagine - 1) / std::max(pagine, 1)));
-    const int altezza = pdf.height() / (perPagina + 4);
-    for (int i = 0; i < righe.size(); ++i) {
-        if (i > 0 && i % perPagina == 0)
-            pdf.newPage();
-        pittore.drawText(0, altezza * (i % perPagina + 2), righe[i]);
+    const double mm = pdf.resolution() / 25.4;
+    pittore.setFont(stampa.carattere);
+    const QFontMetricsF misure(stampa.carattere, &pdf);
+    const double altezza = misure.height() + 1 * mm;
+    const int righe = static_cast<int>(stampa.righe.size());
+    const int perPagina = std::max(1, (righe + std::max(stampa.pagine, 1) - 1) / std::max(stampa.pagine, 1));
+    QList<QLineF> regole;
+    double y = 0;
+    auto riga = [&](const QStringList& celle) {
+        double x = 11.6 * mm;
+        for (int c = 0; c < celle.size() && c < stampa.colonne.size(); ++c) {
+            const Colonna& colonna = stampa.colonne[c];
+            const double destra = x + (colonna.larghezza - 1) * mm;
+            const double inizio = colonna.destra ? destra - misure.horizontalAdvance(celle[c]) : x + 1 * mm;
+            pittore.drawText(QPointF(inizio, y + 0.5 * mm + misure.ascent()), celle[c]);
+            x += colonna.larghezza * mm;
+            regole.append(QLineF(x, y, x, y + altezza));
+        }
+        regole.append(QLineF(11.6 * mm, y, x, y));
+        regole.append(QLineF(11.6 * mm, y + altezza, x, y + altezza));
+        regole.append(QLineF(11.6 * mm, y, 11.6 * mm, y + altezza));
+        y += altezza;
+    };
+    auto finePagina = [&] {
+        pittore.drawLines(regole);
+        regole.clear();
+    };
+    QStringList intestazione;
+    for (const Colonna& colonna : stampa.colonne)
+        intestazione << colonna.nome;
+    for (int i = 0; i < righe; ++i) {
+        if (i % perPagina == 0) {
+            if (i > 0) {
+                finePagina();
+                pdf.newPage();
+            }
+            const int pagina = i / perPagina + 1;
+            if (pagina == 1)
+                pittore.drawText(QPointF(12.2 * mm, 7.9 * mm + misure.ascent()), stampa.titolo);
+            pittore.drawText(QPointF(12.2 * mm, 17 * mm + misure.ascent()), stampa.note);
+            pittore.drawText(QPointF(161.6 * mm, 276.7 * mm + misure.ascent()),
+                             QStringLiteral("Pagina n\u00B0 %1").arg(pagina, 2));
+            y = 27.4 * mm;
+            riga(intestazione);
+        }
+        riga(stampa.righe[i]);
     }
+    finePagina();
     pittore.end();
     return timer.nsecsElapsed() / 1e6;
 }
@@ -114,7 +191,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     if (argc == 3 && QByteArray(argv[1]) == "--memoria") {
         const bench::Scratch scratch(QByteArray(argv[2]).toInt());
-        const Stampa fatta = stampa(scratch, QStringLiteral("memoria.fdb"));
+        const Stampa fatta = stampa(scratch, QStringLiteral("memoria.fdb"), false);
         QTextStream(stdout) << fatta.pagine << ' ' << bench::peakMemoryMiB() << Qt::endl;
         return fatta.ms < 0 ? 1 : 0;
     }
@@ -123,13 +200,13 @@ int main(int argc, char** argv)
     double nostro = -1;
     Stampa ultima;
     for (int volta = 0; volta < 3; ++volta) {
-        ultima = stampa(scratch, QStringLiteral("modulo%1.fdb").arg(volta));
+        ultima = stampa(scratch, QStringLiteral("modulo%1.fdb").arg(volta), true);
         if (ultima.ms < 0)
             return 1;
         nostro = nostro < 0 ? ultima.ms : std::min(nostro, ultima.ms);
     }
     const double base = bench::fastest(3, [&] {
-        return soloPdf(scratch.filePath(QStringLiteral("base.pdf")), ultima.righe, ultima.pagine);
+        return soloPdf(scratch.filePath(QStringLiteral("base.pdf")), ultima);
     });
     QTextStream(stdout) << "rows: " << rows << ", pages: " << ultima.pagine << Qt::endl
                         << "advanced report to the preview PDF: module " << QString::number(nostro, 'f', 1)

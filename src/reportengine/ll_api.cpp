@@ -7,7 +7,6 @@
 #include "reportengine/designer_window.h"
 #include "reportengine/language_file.h"
 #include "reportengine/page_printer.h"
-#include "reportengine/pdf_printing.h"
 #include "reportengine/preview_window.h"
 #include "reportengine/print_options_dialog.h"
 #include "reportengine/progress_box.h"
@@ -366,8 +365,16 @@ int LlPrint(int job) noexcept
             return failure(kResultBadJob, QStringLiteral("LlPrint senza stampa avviata"));
         PrintRun& run = *found->run;
         if (!run.pages) {
+            // A preview left by an earlier print of the project is not this one.
             QFile::remove(run.previewPath);
-            run.pages = std::make_unique<PagePrinter>(run.layout, run.previewPath, QFileInfo(run.previewPath).completeBaseName());
+            if (run.toPreview) {
+                run.pages = std::make_unique<PagePrinter>(run.layout, run.previewPath,
+                                                          QFileInfo(run.previewPath).completeBaseName());
+            } else {
+                if (!run.printer)
+                    run.printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+                run.pages = std::make_unique<PagePrinter>(run.layout, *run.printer);
+            }
         }
         notify(*found, kNotifyPage, run.pages->pages() + 1);
         run.pages->startPage(contextOf(*found));
@@ -406,23 +413,9 @@ int LlPrintEnd(int job, int) noexcept
         Job* found = findJob(job);
         if (!found || !found->run)
             return kResultBadJob;
-        PrintRun& run = *found->run;
-        const bool printed = run.pages && run.pages->started();
-        if (run.pages)
-            run.pages->finish();
-        int result = kResultOk;
-        if (!run.toPreview && printed) {
-            try {
-                QPrinter fallback(QPrinter::HighResolution);
-                printPdf(run.previewPath, run.printer ? *run.printer : fallback);
-            } catch (const std::exception& error) {
-                result = failure(kResultOutputFailed, QString::fromUtf8(error.what()));
-            }
-            // Printed pages have no preview.
-            QFile::remove(run.previewPath);
-        }
+        const bool written = !found->run->pages || found->run->pages->finish();
         found->run.reset();
-        return result;
+        return written ? kResultOk : failure(kResultOutputFailed, QStringLiteral("le pagine non sono state scritte"));
     } catch (...) {
         return kResultOutputFailed;
     }

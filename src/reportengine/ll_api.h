@@ -14,8 +14,9 @@
 // The preview file of a project "<folder>/<name>.<ext>" is
 // "<folder>/<name>.ll.pdf", or the same name in the preview folder when one
 // is given (previewFilePath below): a PDF written page by page. Print
-// options 512 send the pages there; any other value sends them to the
-// printer at LlPrintEnd (the options dialog can switch between the two).
+// options 512 send the pages there; any other value paints them straight
+// onto the printer, as text and lines, and the printer prints at LlPrintEnd
+// (the options dialog can switch between the two).
 #include <QString>
 #include <cstdint>
 
@@ -103,7 +104,8 @@ int LlPrintFields(int job) noexcept;
 // The end of the list. The lists have no footer, so this never needs a page.
 int LlPrintFieldsEnd(int job) noexcept;
 // Closes the output and the progress box; the printer route prints now.
-// pages is not used.
+// kResultOutputFailed when the pages could not be completed. pages is not
+// used.
 int LlPrintEnd(int job, int pages) noexcept;
 
 // Shows the preview file of fileName in a modal window; kResultFileMissing

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -17,35 +18,36 @@ ProgressBox::ProgressBox(QWidget* owner, const QString& caption)
     setCaption(caption);
     setBorderStyle(ui::BorderStyle::Dialog);
     auto* layout = new QVBoxLayout(this);
-    text_ = ui::namedLabel(this, QStringLiteral("LabelProgressText"), QString());
-    text_->setMinimumWidth(320);
+    label_ = ui::namedLabel(this, QStringLiteral("LabelProgressText"), QString());
+    label_->setMinimumWidth(320);
     bar_ = new QProgressBar(this);
     bar_->setObjectName(QStringLiteral("ProgressBar"));
     bar_->setRange(0, 100);
     bar_->setValue(0);
-    layout->addWidget(text_);
+    layout->addWidget(label_);
     layout->addWidget(bar_);
     sinceRepaint_.start();
 }
 
 void ProgressBox::setProgress(const QString& text, int percent)
 {
-    text_->setText(text);
-    bar_->setValue(std::clamp(percent, 0, 100));
+    text_ = text;
+    percent_ = std::clamp(percent, 0, 100);
+    if (!showPending_) {
+        showPending_ = true;
+        QTimer::singleShot(0, this, &ProgressBox::showProgress);
+    }
     if (sinceRepaint_.elapsed() >= 200) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         sinceRepaint_.restart();
     }
 }
 
-QString ProgressBox::text() const
+void ProgressBox::showProgress()
 {
-    return text_->text();
-}
-
-int ProgressBox::percent() const
-{
-    return bar_->value();
+    showPending_ = false;
+    label_->setText(text_);
+    bar_->setValue(percent_);
 }
 
 } // namespace reportengine

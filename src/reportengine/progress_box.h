@@ -17,15 +17,23 @@ class ProgressBox : public ui::Form {
 public:
     ProgressBox(QWidget* owner, const QString& caption);
 
-    // Shows text and percent (kept within 0..100); the screen is brought up
-    // to date at most a few times a second, so a fast print is not slowed.
+    // Takes text and percent (kept within 0..100). The controls show them at
+    // the next pass of the event loop, and the box runs such a pass at most
+    // a few times a second: a print calls this for every row, and a
+    // progress bar repaints itself at once on every change of its value.
     void setProgress(const QString& text, int percent);
-    QString text() const;
-    int percent() const;
+    // What the box has been told last.
+    QString text() const { return text_; }
+    int percent() const { return percent_; }
 
 private:
-    QLabel* text_;
+    void showProgress();
+
+    QLabel* label_;
     QProgressBar* bar_;
+    QString text_;
+    int percent_ = 0;
+    bool showPending_ = false;
     QElapsedTimer sinceRepaint_;
 };
 

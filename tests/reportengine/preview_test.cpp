@@ -100,5 +100,9 @@ TEST_F(ReportEngineTest, PrinterChosenInTheOptionsGetsThePagesAndNoPreviewStays)
     EXPECT_EQ(reportengine::LlPrintEnd(job, 0), 0);
     printengine::testing::setPrintAnswer({});
     EXPECT_EQ(pdfPages(printed), 1);
+    // The printer gets the pages themselves, text and lines, not pictures
+    // of them.
+    EXPECT_TRUE(pdfText(printed).contains(QRegularExpression(QStringLiteral("C0003\\s+Riga numero 3\\s+4,50"))))
+        << pdfText(printed).toStdString();
     EXPECT_EQ(reportengine::LlPreviewDisplayA(job, ansi(project).constData(), "", nullptr), reportengine::kResultFileMissing);
 }

@@ -2,6 +2,10 @@
 // preview file with pdftotext.
 #include "report_fixture.h"
 
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -220,4 +224,75 @@ TEST_F(ReportEngineTest, OptionsReadBackAndNotificationsCarryTheUserParameter)
     ASSERT_EQ(static_cast<int>(pages.size()), pdfPages(outcome.preview));
     for (std::size_t i = 0; i < pages.size(); ++i)
         EXPECT_EQ(pages[i], static_cast<std::intptr_t>(i + 1));
+}
+
+TEST_F(ReportEngineTest, ProgressBoxFollowsThePrintAndClosesWithIt)
+{
+    const QString project = writeProject(QStringLiteral("Report/KVXTemp.lst"), advancedProject());
+    auto openBox = [] {
+        QWidget* found = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == QLatin1String("ReportProgressBox"))
+                found = widget;
+        }
+        return found;
+    };
+    // How a print ends: after its pages, after a cancelled options dialog,
+    // or by closing the job without ending the print.
+    struct Case {
+        const char* what;
+        bool cancel;
+        bool closeJob;
+    };
+    for (const Case& c : {Case{"printed", false, false}, Case{"cancelled", true, false}, Case{"job closed", false, true}}) {
+        SCOPED_TRACE(c.what);
+        const int job = openJob();
+        reportengine::LlDefineVariableStart(job);
+        defineVariables(job);
+        reportengine::LlDefineFieldStart(job);
+        defineRow(job, 1, 0, false);
+        ASSERT_EQ(reportengine::LlPrintWithBoxStartA(job, 2, ansi(project).constData(), 512, 2, nullptr, "Stampa in corso..."), 0);
+        const QPointer<QWidget> box = openBox();
+        ASSERT_TRUE(box);
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_EQ(box->windowTitle(), QStringLiteral("Stampa in corso..."));
+        auto* label = box->findChild<QLabel*>(QStringLiteral("LabelProgressText"));
+        auto* bar = box->findChild<QProgressBar*>(QStringLiteral("ProgressBar"));
+        ASSERT_TRUE(label && bar);
+        {
+            ui::testing::Script script;
+            script.expectModal(QStringLiteral("ReportPrintOptionsDialog"), [&](ui::Form& form) {
+                form.setModalResult(c.cancel ? ui::mrCancel : ui::mrOk);
+            });
+            reportengine::LlPrintOptionsDialogA(job, nullptr, "Configurazione parametri di stampa");
+        }
+        if (!c.cancel) {
+            ASSERT_EQ(reportengine::LlPrint(job), 0);
+            const int rows = 60;
+            for (int row = 1; row <= rows; ++row) {
+                const QString text = QStringLiteral("Riga %1 di %2").arg(row).arg(rows);
+                reportengine::LlPrintSetBoxTextA(job, ansi(text).constData(), row * 100 / rows);
+                defineRow(job, row, 0, false);
+                while (reportengine::LlPrintFields(job) == reportengine::kResultNeedsPage)
+                    ASSERT_EQ(reportengine::LlPrint(job), 0);
+                if (row == 1 || row == rows / 2 || row == rows) {
+                    // What the box shows once the screen is brought up to date.
+                    QCoreApplication::processEvents();
+                    EXPECT_EQ(label->text(), text);
+                    EXPECT_EQ(bar->value(), row * 100 / rows);
+                }
+            }
+            for (const auto& [told, shown] : {std::pair{130, 100}, std::pair{-5, 0}}) {
+                reportengine::LlPrintSetBoxTextA(job, "Fine", told);
+                QCoreApplication::processEvents();
+                EXPECT_EQ(bar->value(), shown);
+            }
+        }
+        if (c.closeJob)
+            EXPECT_EQ(reportengine::LlJobClose(job), 0);
+        else
+            EXPECT_EQ(reportengine::LlPrintEnd(job, 0), 0);
+        EXPECT_TRUE(box.isNull());
+        EXPECT_EQ(openBox(), nullptr);
+    }
 }

@@ -13,12 +13,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QRectF>
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 namespace report_test {
@@ -38,6 +41,7 @@ struct Column {
     int width;        // thousandths of a millimetre
     bool numeric;
     bool totals;
+    bool wraps = false; // Fit=1 on the data line, as for a memo with whole memos
 };
 
 inline const QList<Column> kColumns{{QStringLiteral("CODICE"), 20000, false, false},
@@ -48,8 +52,11 @@ inline const QList<Column> kColumns{{QStringLiteral("CODICE"), 20000, false, fal
 // Windows-1252, "¨" quotes), with one change a user makes in the designer:
 // the title object sits on the "First Page" layer (LayerID=1), so that it
 // prints on page 1 only, while the notes stay on the base layer.
-inline QByteArray advancedProject(const QList<Column>& columns = kColumns, bool pageNumbers = true)
+inline QByteArray advancedProject(const QList<Column>& columns = kColumns, bool pageNumbers = true, bool landscape = false)
 {
+    const QString xSize = landscape ? QStringLiteral("296300") : QStringLiteral("210000");
+    const QString ySize = landscape ? QStringLiteral("210000") : QStringLiteral("296300");
+    const QString orientation = landscape ? QStringLiteral("2") : QStringLiteral("1");
     const QString q = QStringLiteral("\u00A8");
     const QString font = QStringLiteral("{(0,0,0),10,-16,0,0,0,400,0,0,0,0,0,0,0,0,Arial}");
     const QString totalsFont = QStringLiteral(" Font={(0,0,0),10,-11,0,0,0,700,0,0,0,0,3,2,1,34,Arial}");
@@ -61,17 +68,17 @@ inline QByteArray advancedProject(const QList<Column>& columns = kColumns, bool 
                   QStringLiteral(" LastModified=09/09/1999, 10:37:37"), QStringLiteral(" LastModifiedByApp=VAREV.EXE []"),
                   QStringLiteral(" LastModifiedByDLL=REPORT.DLL [6.042]"), QStringLiteral("[Layout]"),
                   QStringLiteral(" P1.Template="), QStringLiteral(" P2.Template="), QStringLiteral(" xOffset=0"),
-                  QStringLiteral(" yOffset=0"), QStringLiteral(" xSize=210000"), QStringLiteral(" ySize=296300")};
+                  QStringLiteral(" yOffset=0"), QStringLiteral(" xSize=") + xSize, QStringLiteral(" ySize=") + ySize};
     for (const QString& p : {QStringLiteral("P1."), QStringLiteral("P2.")})
         l << QStringLiteral(" %1xOffset=0").arg(p) << QStringLiteral(" %1yOffset=0").arg(p)
-          << QStringLiteral(" %1xSize=210000").arg(p) << QStringLiteral(" %1ySize=296300").arg(p);
+          << QStringLiteral(" %1xSize=").arg(p) + xSize << QStringLiteral(" %1ySize=").arg(p) + ySize;
     l << QStringLiteral(" xGrid=1000") << QStringLiteral(" yGrid=1000") << QStringLiteral(" GridShow=FALSE")
       << QStringLiteral(" GridSnap=FALSE") << QStringLiteral(" PhysicalPage=TRUE") << QStringLiteral(" P1.PhysicalPage=TRUE")
-      << QStringLiteral(" P2.PhysicalPage=TRUE") << QStringLiteral(" Orientation=1") << QStringLiteral(" P1.Orientation=1")
-      << QStringLiteral(" P2.Orientation=1") << QStringLiteral(" EnhancedExpressions=TRUE")
-      << QStringLiteral(" EnhancedOldExpressions=FALSE") << QStringLiteral(" Decimals=2")
-      << QStringLiteral(" DefFont={(0,0,0),12,-16,0,0,0,400,0,0,0,0,0,0,0,0,Arial}") << QStringLiteral("[UserSection]")
-      << QStringLiteral("[SumVariables]");
+      << QStringLiteral(" P2.PhysicalPage=TRUE") << QStringLiteral(" Orientation=") + orientation
+      << QStringLiteral(" P1.Orientation=") + orientation << QStringLiteral(" P2.Orientation=") + orientation
+      << QStringLiteral(" EnhancedExpressions=TRUE") << QStringLiteral(" EnhancedOldExpressions=FALSE")
+      << QStringLiteral(" Decimals=2") << QStringLiteral(" DefFont={(0,0,0),12,-16,0,0,0,400,0,0,0,0,0,0,0,0,Arial}")
+      << QStringLiteral("[UserSection]") << QStringLiteral("[SumVariables]");
     for (int i = 1; i <= 50; ++i)
         l << QStringLiteral(" Sum%1=@Sum%2;F;").arg(i).arg(i, 2, 10, QLatin1Char('0'));
     l << QStringLiteral("[Layer]") << QStringLiteral(" Name=Base") << QStringLiteral(" Condition=")
@@ -81,7 +88,8 @@ inline QByteArray advancedProject(const QList<Column>& columns = kColumns, bool 
       << QStringLiteral("[Layer]") << QStringLiteral(" Name=Following Pages") << QStringLiteral(" Condition=Page() <> 1")
       << QStringLiteral(" WorkspaceColor=(0,0,255)") << QStringLiteral(" Visible=TRUE") << QStringLiteral(" LayerID=2");
     l << QStringLiteral("[Object]") << QStringLiteral(" ObjectID=6") << QStringLiteral(" ObjectName=Elenco")
-      << QStringLiteral(" Identifier=") << QStringLiteral(" Rect=(11600,27400,193600,269400)")
+      << QStringLiteral(" Identifier=")
+      << (landscape ? QStringLiteral(" Rect=(11600,27400,269400,193600)") : QStringLiteral(" Rect=(11600,27400,193600,269400)"))
       << QStringLiteral(" FgColor=(0,0,0)") << QStringLiteral(" BkColor=(255,255,128)") << QStringLiteral(" Locked=FALSE")
       << QStringLiteral(" UserLocked=FALSE") << QStringLiteral(" Condition=") << QStringLiteral(" LinkID=4")
       << QStringLiteral(" LinkToID=0") << QStringLiteral(" LinkMode=32") << QStringLiteral(" LinkTest=-1948")
@@ -91,6 +99,7 @@ inline QByteArray advancedProject(const QList<Column>& columns = kColumns, bool 
       << QStringLiteral("  StripesRaster=2") << QStringLiteral("  StripesRasterColor=(255,255,0)")
       << QStringLiteral("  bWrapAllowed=FALSE") << QStringLiteral("  }");
     const QString common = QStringLiteral(",Separator=TRUE,SepWidth=0,Expression=TRUE,");
+    const QString wrapping = QStringLiteral(",Separator=TRUE,Fit=1,SepWidth=0,Expression=TRUE,");
     const QString space = QStringLiteral("Space=(1000,500,1000,500),bRTF=FALSE,Text=");
     auto start = [&](const Column& c) {
         return QStringLiteral("  ,Width=%1%2").arg(c.width).arg(c.numeric ? QStringLiteral(",Align=2") : QString());
@@ -103,7 +112,7 @@ inline QByteArray advancedProject(const QList<Column>& columns = kColumns, bool 
     l << QStringLiteral(" [Columns]") << QStringLiteral("  {");
     for (const Column& c : columns) {
         const QString expression = c.numeric ? QStringLiteral("Fstr$(%1,%2,1)").arg(c.name, mask) : c.name;
-        l << start(c) + common + space + q + expression + q;
+        l << start(c) + (c.wraps ? wrapping : common) + space + q + expression + q;
     }
     frames();
     l << QStringLiteral("  LCondition=TipoRiga='DETTAGLI'") << QStringLiteral("  IgnoreEmpty=1") << QStringLiteral("  }");
@@ -133,7 +142,8 @@ inline QByteArray advancedProject(const QList<Column>& columns = kColumns, bool 
           << QStringLiteral("  }");
     };
     if (pageNumbers)
-        text(QStringLiteral("(161600,276700,188500,284100)"), 3, 0, QStringLiteral("\"Pagina n\u00B0 \"+str$(Page(),2,0)"));
+        text(landscape ? QStringLiteral("(242500,196700,269400,204100)") : QStringLiteral("(161600,276700,188500,284100)"), 3, 0,
+             QStringLiteral("\"Pagina n\u00B0 \"+str$(Page(),2,0)"));
     text(QStringLiteral("(12200,7900,194400,13400)"), 3, 1, QStringLiteral("Titolo"));
     text(QStringLiteral("(12200,17000,194400,25400)"), 3, 0, QStringLiteral("Note"));
     l << QStringLiteral("[UserVariables]");
@@ -200,6 +210,54 @@ inline QByteArray simpleProject()
     for (int i = 1; i <= 50; ++i)
         l << QStringLiteral(" User%1=@Utente%2").arg(i + 50).arg(i, 2, 10, QLatin1Char('0'));
     return ansi(l.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+
+// A word of a PDF page and its box, in points from the page's top left.
+struct PdfWord {
+    QString text;
+    QRectF box;
+};
+
+// The words of one page (1-based) as pdftotext places them; the page's size
+// in points goes to pageSize.
+inline QList<PdfWord> pdfWords(const QString& path, int page, QSizeF* pageSize = nullptr)
+{
+    const QString html = test_support::popplerOutput(
+        QStringLiteral("pdftotext"),
+        {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), path,
+         QStringLiteral("-")});
+    static const QRegularExpression pageTag(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\""));
+    static const QRegularExpression wordTag(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    if (pageSize) {
+        const QRegularExpressionMatch size = pageTag.match(html);
+        *pageSize = size.hasMatch() ? QSizeF(size.captured(1).toDouble(), size.captured(2).toDouble()) : QSizeF();
+    }
+    QList<PdfWord> words;
+    for (auto it = wordTag.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QString text = m.captured(5);
+        text.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+        text.replace(QStringLiteral("&quot;"), QStringLiteral("\"")).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        words.append({text, QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                   QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    return words;
+}
+
+inline constexpr double kPointsPerMillimetre = 72.0 / 25.4;
+
+// One page drawn at 72 dots per inch in grey levels (pdftoppm), so that a
+// pixel is a point; empty when it cannot be drawn.
+inline QImage pdfPicture(const QString& path, int page)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftoppm"), {QStringLiteral("-gray"), QStringLiteral("-r"), QStringLiteral("72"),
+                                                QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                                QString::number(page), path});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return QImage();
+    return QImage::fromData(process.readAllStandardOutput(), "PGM");
 }
 
 // What one print did.
@@ -273,10 +331,11 @@ protected:
 
     // The fields of row (1-based) of the answer the tests print; total is
     // the running total the module keeps.
-    static void defineRow(int job, int row, double total, bool totals)
+    static void defineRow(int job, int row, double total, bool totals, const QString& description = QString())
     {
         defineText(job, false, QStringLiteral("CODICE"), QStringLiteral("C%1").arg(row, 4, 10, QLatin1Char('0')));
-        defineText(job, false, QStringLiteral("DESCRIZIONE"), QStringLiteral("Riga numero %1").arg(row));
+        defineText(job, false, QStringLiteral("DESCRIZIONE"),
+                   description.isNull() ? QStringLiteral("Riga numero %1").arg(row) : description);
         defineNumber(job, QStringLiteral("IMPORTO"), os::floatToText(row * 1.5));
         defineText(job, false, QStringLiteral("TipoRiga"), totals ? QStringLiteral("TOTALI") : QStringLiteral("DETTAGLI"));
         defineNumber(job, QStringLiteral("Totale.IMPORTO"), os::floatToText(total));
@@ -292,7 +351,9 @@ protected:
 
     // The module's advanced print of `rows` rows with totals, up to
     // LlPrintEnd (no preview window).
-    PrintOutcome printAdvanced(int job, const QString& project, int rows)
+    // describe gives a row's DESCRIZIONE in place of "Riga numero N".
+    PrintOutcome printAdvanced(int job, const QString& project, int rows,
+                               const std::function<QString(int row)>& describe = {})
     {
         PrintOutcome outcome;
         const QByteArray name = ansi(project);
@@ -324,7 +385,7 @@ protected:
         for (int row = 1; row <= rows; ++row) {
             reportengine::LlPrintSetBoxTextA(job, "Preparazione alla stampa in corso...", row * 100 / rows);
             total += row * 1.5;
-            defineRow(job, row, total, false);
+            defineRow(job, row, total, false, describe ? describe(row) : QString());
             printLine();
         }
         defineRow(job, rows, total, true);
