@@ -4,7 +4,8 @@
 // to the preview ready. Baseline: a bare QPdfWriter loop drawing what those
 // pages show, the plainest way: the same cells of text in their columns
 // (amounts right-aligned), the header line, title, notes and page number,
-// and the rules of the list, on the same number of pages. Then the peak
+// and the rules of the list, on the same number of pages; and a second one
+// drawing each row as one joined line of text, no columns or rules. Then the peak
 // memory of the whole print at 10,000 and at 100,000 rows, each in a
 // process of its own.
 #include "bench_support.h"
@@ -185,6 +186,29 @@ double soloPdf(const QString& file, const Stampa& stampa)
 
 } // namespace
 
+// The plainest page there is: each row's cells joined into one line of
+// text, no columns, header or rules, on as many pages. What printing a
+// report costs beyond putting its text on pages at all.
+double soloRighe(const QString& file, const Stampa& stampa)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QPdfWriter pdf(file);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    QPainter pittore(&pdf);
+    pittore.setFont(stampa.carattere);
+    const int righe = static_cast<int>(stampa.righe.size());
+    const int perPagina = std::max(1, (righe + std::max(stampa.pagine, 1) - 1) / std::max(stampa.pagine, 1));
+    const int altezza = pdf.height() / (perPagina + 4);
+    for (int i = 0; i < righe; ++i) {
+        if (i > 0 && i % perPagina == 0)
+            pdf.newPage();
+        pittore.drawText(0, altezza * (i % perPagina + 2), stampa.righe[i].join(QStringLiteral("   ")));
+    }
+    pittore.end();
+    return timer.nsecsElapsed() / 1e6;
+}
+
 int main(int argc, char** argv)
 {
     bench::useOffscreenPlatform();
@@ -208,10 +232,15 @@ int main(int argc, char** argv)
     const double base = bench::fastest(3, [&] {
         return soloPdf(scratch.filePath(QStringLiteral("base.pdf")), ultima);
     });
+    const double soloTesto = bench::fastest(3, [&] {
+        return soloRighe(scratch.filePath(QStringLiteral("righe.pdf")), ultima);
+    });
     QTextStream(stdout) << "rows: " << rows << ", pages: " << ultima.pagine << Qt::endl
                         << "advanced report to the preview PDF: module " << QString::number(nostro, 'f', 1)
-                        << " ms | bare QPdfWriter " << QString::number(base, 'f', 1) << " ms, ratio "
-                        << QString::number(nostro / base, 'f', 2) << Qt::endl;
+                        << " ms | bare QPdfWriter drawing the same page " << QString::number(base, 'f', 1) << " ms, ratio "
+                        << QString::number(nostro / base, 'f', 2) << " | bare QPdfWriter drawing one joined line per row "
+                        << QString::number(soloTesto, 'f', 1) << " ms, ratio " << QString::number(nostro / soloTesto, 'f', 2)
+                        << Qt::endl;
     for (const int righe : {10000, 100000}) {
         QProcess figlio;
         figlio.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memoria"), QString::number(righe)});
