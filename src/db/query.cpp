@@ -94,7 +94,7 @@ void Query::unprepare()
 {
     if (active())
         close();
-    positional_.reset();
+    endPositional();
     statement_.reset();
     preparedText_.clear();
 }
@@ -144,7 +144,7 @@ bool Query::doFetch(int count)
 
 void Query::doClose()
 {
-    positional_.reset();
+    endPositional();
     if (statement_)
         statement_->close();
     unregisterFromTransaction();
@@ -165,10 +165,30 @@ const QString kKeyParam = QStringLiteral("VRUNDA_POSIZIONE_CHIAVE");
 
 } // namespace
 
+Firebird::ITransaction* Query::positionalTransaction()
+{
+    if (!active())
+        return usedTransaction().ensureStarted();
+    if (!snapshot_) {
+        auto snapshot = std::make_unique<Transaction>(&connectedDatabase());
+        snapshot->params() = {QStringLiteral("concurrency"), QStringLiteral("read"), QStringLiteral("nowait")};
+        snapshot->startTransaction();
+        snapshot_ = std::move(snapshot);
+    }
+    return snapshot_->ensureStarted();
+}
+
+void Query::endPositional()
+{
+    // The cursor first: it lives in the snapshot.
+    positional_.reset();
+    snapshot_.reset();
+}
+
 std::unique_ptr<Statement> Query::openOwn(const QString& text, const QVariantList& extra)
 {
     Database& database = connectedDatabase();
-    Firebird::ITransaction* handle = usedTransaction().ensureStarted();
+    Firebird::ITransaction* handle = positionalTransaction();
     auto statement = std::make_unique<Statement>(database, handle, text);
     QVariantList values;
     int next = 0;
@@ -212,7 +232,7 @@ bool Query::doStartPositional()
     // locks them) is read forward as before.
     // Prepared only: opening would sort the rows for nothing.
     try {
-        Statement probe(connectedDatabase(), usedTransaction().ensureStarted(), sqlText() + QStringLiteral("\nROWS 1 TO 1"));
+        Statement probe(connectedDatabase(), positionalTransaction(), sqlText() + QStringLiteral("\nROWS 1 TO 1"));
     } catch (const Error&) {
         return false;
     }

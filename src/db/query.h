@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <memory>
 
+namespace Firebird { class ITransaction; }
+
 namespace db {
 
 class UpdateSQL;
@@ -55,8 +57,13 @@ public:
     int rowsAffected() const { return rowsAffected_; }
 
     // Reading by position (DataSet::readByPosition) appends "ROWS a TO b" to
-    // the text; the two calls below wrap it as a derived table. All run in
-    // the query's transaction with its parameters. Throw Error.
+    // the text; the two calls below wrap it as a derived table. On an open
+    // query they, and every read by position after them, run in one
+    // read-only snapshot of their own, started by the first of them and
+    // ended when the query closes: the count, the positions and the rows
+    // read later agree however other users' commits move rows meanwhile.
+    // On a closed query they run in the query's transaction. All take the
+    // query's parameters and throw Error.
     //
     // How many rows the statement gives.
     qint64 countSourceRows();
@@ -87,14 +94,18 @@ protected:
 
 private:
     QVariantList valuesFor(const Statement& statement) const;
-    // A statement of its own on the query's text, opened in its transaction.
+    // A statement of its own, opened in the positional snapshot when the
+    // query is open, else in the query's transaction.
     std::unique_ptr<Statement> openOwn(const QString& text, const QVariantList& extra = {});
+    Firebird::ITransaction* positionalTransaction();
+    void endPositional();
 
     QStringList sql_;
     QMap<QString, QVariant> params_; // keys upper-cased
     std::unique_ptr<Statement> statement_;
     QString preparedText_;
     // The cursor reading by position, and where it has got to.
+    std::unique_ptr<Transaction> snapshot_;
     std::unique_ptr<Statement> positional_;
     size_t positionalNext_ = 0;
     uint64_t positionalVersion_ = 0;

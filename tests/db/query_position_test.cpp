@@ -96,23 +96,34 @@ TEST_F(QueryPosition, WalkingEitherWayFromAJumpGivesTheRowsReadingForwardGives)
     }
 }
 
-TEST_F(QueryPosition, RowsGoneSinceTheCountReadAsEmptyRows)
+TEST_F(QueryPosition, RowsReadLaterAreThoseThatWereCountedWhateverOthersCommit)
 {
+    // The journal's kind of transaction: it sees what others commit.
     db::Transaction readCommitted(&t.database);
     readCommitted.params() = {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")};
     db::Query q;
     prepare(q);
     q.setTransaction(&readCommitted);
     q.open();
-    ASSERT_TRUE(q.readByPosition(kRows));
+    const db::Query::Position at = q.positionOf(QStringLiteral("ID"), reference[6000]);
+    ASSERT_TRUE(q.readByPosition(at.rowCount));
     QStringList first50;
     for (size_t i = 0; i < 50; ++i)
         first50 << QString::number(reference[i]);
     t.exec(QStringLiteral("DELETE FROM T WHERE ID IN (%1)").arg(first50.join(QLatin1Char(','))));
+    t.exec(QStringLiteral("INSERT INTO T VALUES (-1, 'A', DATE '2019-01-01', 'prima di tutte')"));
+
+    q.setRecNo(static_cast<int>(at.row) + 1);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("ID"))->asInteger(), reference[6000]);
     q.last();
-    EXPECT_EQ(q.recordCount(), kRows);
-    EXPECT_TRUE(q.fieldByName(QStringLiteral("ID"))->isNull());
-    EXPECT_EQ(q.valueAt(kRows - 51, 0).toLongLong(), reference.back());
+    EXPECT_EQ(q.fieldByName(QStringLiteral("ID"))->asInteger(), reference.back());
+    EXPECT_EQ(q.valueAt(300, 0).toLongLong(), reference[300]);
+
+    // Opened again, the journal shows what was committed.
+    q.close();
+    q.open();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("ID"))->asInteger(), -1);
+    EXPECT_EQ(q.countSourceRows(), kRows - 49);
 }
 
 TEST_F(QueryPosition, WhatCannotBeReadByPositionIsReadForwardAsBefore)
