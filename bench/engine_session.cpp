@@ -98,6 +98,27 @@ qint64 EngineSession::fetch(const QString& select, qint64 limit)
     return rows;
 }
 
+qint64 EngineSession::fetch(const QString& select, const RowHandler& handler)
+{
+    const QByteArray text = select.toUtf8();
+    db::FbRef<Firebird::IStatement> statement(attachment_->prepare(
+        &status_, transaction(), 0, text.constData(), kDialect, Firebird::IStatement::PREPARE_PREFETCH_METADATA));
+    db::FbRef<Firebird::IMessageMetadata> output(statement->getOutputMetadata(&status_));
+    QByteArray row(int(output->getMessageLength(&status_)), '\0');
+    db::FbRef<Firebird::IResultSet> cursor(
+        statement->openCursor(&status_, transaction(), nullptr, nullptr, output.get(), 0));
+    qint64 rows = 0;
+    while (cursor->fetchNext(&status_, row.data()) == Firebird::IStatus::RESULT_OK) {
+        handler(reinterpret_cast<const unsigned char*>(row.constData()), output.get());
+        ++rows;
+    }
+    cursor->close(&status_);
+    cursor.disown();
+    statement->free(&status_);
+    statement.disown();
+    return rows;
+}
+
 EngineSession::Prepared EngineSession::prepare(const QString& sql)
 {
     return Prepared(*this, sql);

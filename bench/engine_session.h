@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QString>
+#include <functional>
 
 namespace bench {
 
@@ -36,6 +37,10 @@ public:
     // `limit` rows (all when negative) into one message buffer, in the
     // statement's own output format; returns how many came.
     qint64 fetch(const QString& select, qint64 limit = -1);
+    // The same, handing each row to `row` as the engine wrote it: the
+    // message buffer and the metadata that says where each column is.
+    using RowHandler = std::function<void(const unsigned char* message, Firebird::IMessageMetadata* metadata)>;
+    qint64 fetch(const QString& select, const RowHandler& row);
 
     // A statement prepared once in the open transaction and executed many
     // times with its parameters written straight into its input message in

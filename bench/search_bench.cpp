@@ -6,9 +6,12 @@
 // built and fetching the rows the grid fetched (to the end of the answer
 // when the grid reached it, which here means scanning the whole table).
 // Every side has its own fresh copy of the archive and is attached before
-// its clock starts. The module and the engine run each search once on a
-// cache that has not seen the table; isql-fb keeps the fastest of three
-// sessions, each with a cold cache of its own.
+// its clock starts. The module and the engine each run every search three
+// times on their attachment and keep the fastest, so both are timed on a
+// cache that has seen the table (a single run would time the module's
+// first search cold and its second warm, against the engine cold each
+// time); isql-fb keeps the fastest of three sessions, each with a cold
+// cache of its own.
 #include "bench_support.h"
 #include "engine_session.h"
 #include "isql_session.h"
@@ -81,15 +84,24 @@ int main(int argc, char** argv)
             grid.AnnullaRicerca();
             return m;
         };
-        misure.push_back(misura(grid::kIniziaCon, QStringLiteral("starts-with")));
-        misure.push_back(misura(grid::kContiene, QStringLiteral("contains")));
+        const auto piuVeloce = [&](grid::TipoRicerca tipo, const QString& nome) {
+            Misura migliore = misura(tipo, nome);
+            for (int volta = 1; volta < 3; ++volta) {
+                const Misura m = misura(tipo, nome);
+                if (m.ours < migliore.ours)
+                    migliore = m;
+            }
+            return migliore;
+        };
+        misure.push_back(piuVeloce(grid::kIniziaCon, QStringLiteral("starts-with")));
+        misure.push_back(piuVeloce(grid::kContiene, QStringLiteral("contains")));
     }
 
     QTextStream(stdout) << "rows in the table: " << rows << ", text searched: \"" << text << '"' << Qt::endl;
     for (const Misura& m : misure) {
         const qint64 limit = m.allFetched ? -1 : m.found;
         const double engine =
-            bench::timeFetch(scratch.copy(m.nome + QStringLiteral("-motore.fdb")), m.built, limit).ms;
+            bench::timeFetch(scratch.copy(m.nome + QStringLiteral("-motore.fdb")), m.built, limit, 3).ms;
         const double isql = bench::isqlWork(
             scratch.copy(m.nome + QStringLiteral("-isql.fdb")),
             QStringLiteral("SET ROWCOUNT %1;\n%2;\n").arg(std::max<qint64>(limit, 0)).arg(m.built), 3);

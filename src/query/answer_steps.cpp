@@ -100,18 +100,26 @@ void EseguiPasso(PassoRisposta passo, db::DataSet& sorgente, const QStringList& 
         definizioni.push_back({nomeLibero(colonna.nome, definizioni), db::FieldType::Float, 0});
     }
 
-    // The rows in the answer's order: a running sum's order list is the
-    // answer's ORDER BY (the generator's ordineSommaProg).
+    tabella.fieldDefs() = definizioni;
+    tabella.setPrimaryIndex(QString());
+    RicreaTabella(tabella, CartellaPasso(passo, directoryLavoro), NomeTabellaPasso(passo));
+
+    // The rows in the answer's order (a running sum's order list is the
+    // answer's ORDER BY: the generator's ordineSommaProg), written as they
+    // are made.
     std::vector<double> totali(campiFormula.size(), 0.0);
-    std::vector<db::Record> copia;
-    copia.reserve(static_cast<size_t>(sorgente.recordCount()));
-    for (int riga = 0; riga < sorgente.recordCount(); ++riga) {
-        db::Record record;
+    const int righe = sorgente.recordCount();
+    const int campi = sorgente.fieldCount();
+    int riga = 0;
+    tabella.appendRecords([&](db::Record& record) {
+        if (riga >= righe)
+            return false;
+        record.clear();
         record.reserve(definizioni.size());
-        for (int numero = 0; numero < sorgente.fieldCount(); ++numero)
+        for (int numero = 0; numero < campi; ++numero)
             record.push_back(sorgente.valueAt(riga, numero));
         for (size_t f = 0; f < campiFormula.size(); ++f) {
-            const QVariant valore = sorgente.valueAt(riga, campiFormula[f]);
+            const QVariant valore = record[static_cast<size_t>(campiFormula[f])];
             if (passo == PassoRisposta::SommaProgressiva) {
                 totali[f] += nullo(valore) ? 0.0 : valore.toDouble();
                 record.push_back(totali[f]);
@@ -119,13 +127,9 @@ void EseguiPasso(PassoRisposta passo, db::DataSet& sorgente, const QStringList& 
                 record.push_back(nullo(valore) ? QVariant() : QVariant(std::trunc(valore.toDouble())));
             }
         }
-        copia.push_back(std::move(record));
-    }
-
-    tabella.fieldDefs() = definizioni;
-    tabella.setPrimaryIndex(QString());
-    RicreaTabella(tabella, CartellaPasso(passo, directoryLavoro), NomeTabellaPasso(passo));
-    tabella.appendRecords(copia);
+        ++riga;
+        return true;
+    });
     tabella.first();
 }
 

@@ -281,31 +281,45 @@ void WorkTable::emptyTable()
 
 void WorkTable::appendRecords(const std::vector<db::Record>& records)
 {
+    if (records.empty())
+        return appendRecords([](db::Record&) { return false; });
+    size_t at = 0;
+    appendRecords([&](db::Record& record) {
+        if (at == records.size())
+            return false;
+        record = records[at++];
+        return true;
+    });
+}
+
+void WorkTable::appendRecords(const std::function<bool(db::Record&)>& next)
+{
     const QString table = windowsFilePath();
     if (state() != State::Browse)
         throw db::Error(QStringLiteral("La tabella %1 deve essere aperta e non in modifica").arg(table));
-    if (records.empty())
-        return;
     const int fields = fieldCount();
+    bool appended = false;
     commitOrRollBack(db(), table, [&] {
         Statement insert(db(), insertSql(), table);
         // AutoInc numbers for null values, read from the file when first
         // needed and kept past every number given.
-        std::vector<qlonglong> next(static_cast<size_t>(fields), 0);
-        for (const db::Record& record : records) {
+        std::vector<qlonglong> autoInc(static_cast<size_t>(fields), 0);
+        db::Record record;
+        while (next(record)) {
+            appended = true;
             for (int i = 0; i < fields; ++i) {
                 const auto at = static_cast<size_t>(i);
                 const QVariant value = at < record.size() ? record[at] : QVariant();
                 if (types_[at] != db::FieldType::AutoInc) {
                     bindValue(insert.handle(), i + 1, value, types_[at]);
                 } else if (isNullValue(value)) {
-                    if (next[at] == 0)
-                        next[at] = nextAutoInc(i);
-                    sqlite3_bind_int64(insert.handle(), i + 1, next[at]++);
+                    if (autoInc[at] == 0)
+                        autoInc[at] = nextAutoInc(i);
+                    sqlite3_bind_int64(insert.handle(), i + 1, autoInc[at]++);
                 } else {
                     bindValue(insert.handle(), i + 1, value, types_[at]);
-                    if (next[at] != 0)
-                        next[at] = std::max(next[at], value.toLongLong() + 1);
+                    if (autoInc[at] != 0)
+                        autoInc[at] = std::max(autoInc[at], value.toLongLong() + 1);
                 }
             }
             insert.step();
@@ -314,7 +328,8 @@ void WorkTable::appendRecords(const std::vector<db::Record>& records)
     });
     // The new rows may belong anywhere in the key order: reading again puts
     // them in their place, as later fetches would have.
-    readAgain();
+    if (appended)
+        readAgain();
 }
 
 void WorkTable::readAgain()

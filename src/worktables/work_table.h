@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <memory>
 #include <unordered_set>
+#include <functional>
 #include <vector>
 
 struct sqlite3;
@@ -83,6 +84,10 @@ public:
     // Appends records (values in field order) in one write; the table must
     // be open and browsing. The appended rows are read like fetched rows.
     void appendRecords(const std::vector<db::Record>& records);
+    // The same for records made one at a time: `next` fills the record it
+    // is given and answers true, or answers false when there are no more.
+    // A large copy then never holds all its rows at once.
+    void appendRecords(const std::function<bool(db::Record&)>& next);
 
     bool canModify() const override { return true; }
 
