@@ -93,15 +93,27 @@ QList<LayoutRow> LetturaAspetto::leggi(db::Database& database, const QString& ta
     const QStringList sql = selezioneAspetto(tabella, id);
     if (query_->sql() != sql)
         query_->setSql(sql);
+    // The read-only, read-committed transaction stays open from one read to
+    // the next: the engine counts such a transaction as committed from its
+    // start, so holding it keeps nothing from being cleaned up, and each
+    // read still sees what was committed before it. Starting and ending one
+    // at every open of the grid cost more than the read itself.
     try {
-        return db::commitOrRollBack(*transaction_, [&](db::Transaction&) {
-            query_->open();
-            return righeLette(*query_);
-        });
-    } catch (...) {
-        // Closed even when the rollback failed too, so the next read opens
-        // it afresh.
+        transaction_->ensureStarted();
+        query_->open();
+        const QList<LayoutRow> rows = righeLette(*query_);
         query_->close();
+        return rows;
+    } catch (...) {
+        // A failed read ends the transaction, so the next one starts afresh.
+        query_->close();
+        if (transaction_->inTransaction()) {
+            try {
+                transaction_->rollback();
+            } catch (const std::exception&) {
+                // Already gone with its connection.
+            }
+        }
         throw;
     }
 }
