@@ -13,7 +13,9 @@ trap 'rm -rf "$work"' EXIT
 cmake --install "$build_dir" --prefix "$work/host" >/dev/null
 "$work/host/vrunda-host" init --demo >/dev/null
 cd "$work"
-QT_QPA_PLATFORM=offscreen "$work/host/vrunda-host" cassa --script "$script"
+# A generous wait for each window: the suite runs tests side by side, and a
+# loaded machine is slow to bring up a preview, never wrong about it.
+QT_QPA_PLATFORM=offscreen "$work/host/vrunda-host" cassa --script "$script" --timeout 30000
 test -s "$work/$picture"
 if [[ -n "$check" ]]; then
   "$check" "$work"
