@@ -81,24 +81,15 @@ void EngineSession::execute(const QString& sql)
 
 qint64 EngineSession::fetch(const QString& select, qint64 limit)
 {
-    const QByteArray text = select.toUtf8();
-    db::FbRef<Firebird::IStatement> statement(attachment_->prepare(
-        &status_, transaction(), 0, text.constData(), kDialect, Firebird::IStatement::PREPARE_PREFETCH_METADATA));
-    db::FbRef<Firebird::IMessageMetadata> output(statement->getOutputMetadata(&status_));
-    QByteArray row(int(output->getMessageLength(&status_)), '\0');
-    db::FbRef<Firebird::IResultSet> cursor(
-        statement->openCursor(&status_, transaction(), nullptr, nullptr, output.get(), 0));
-    qint64 rows = 0;
-    while ((limit < 0 || rows < limit) && cursor->fetchNext(&status_, row.data()) == Firebird::IStatus::RESULT_OK)
-        ++rows;
-    cursor->close(&status_);
-    cursor.disown();
-    statement->free(&status_);
-    statement.disown();
-    return rows;
+    return fetchRows(select, limit, {});
 }
 
 qint64 EngineSession::fetch(const QString& select, const RowHandler& handler)
+{
+    return fetchRows(select, -1, handler);
+}
+
+qint64 EngineSession::fetchRows(const QString& select, qint64 limit, const RowHandler& handler)
 {
     const QByteArray text = select.toUtf8();
     db::FbRef<Firebird::IStatement> statement(attachment_->prepare(
@@ -108,8 +99,9 @@ qint64 EngineSession::fetch(const QString& select, const RowHandler& handler)
     db::FbRef<Firebird::IResultSet> cursor(
         statement->openCursor(&status_, transaction(), nullptr, nullptr, output.get(), 0));
     qint64 rows = 0;
-    while (cursor->fetchNext(&status_, row.data()) == Firebird::IStatus::RESULT_OK) {
-        handler(reinterpret_cast<const unsigned char*>(row.constData()), output.get());
+    while ((limit < 0 || rows < limit) && cursor->fetchNext(&status_, row.data()) == Firebird::IStatus::RESULT_OK) {
+        if (handler)
+            handler(reinterpret_cast<const unsigned char*>(row.constData()), output.get());
         ++rows;
     }
     cursor->close(&status_);

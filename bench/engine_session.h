@@ -70,6 +70,7 @@ public:
 
 private:
     Firebird::ITransaction* transaction() const;
+    qint64 fetchRows(const QString& select, qint64 limit, const RowHandler& handler);
 
     db::FbStatus status_;
     db::FbRef<Firebird::IAttachment> attachment_;
