@@ -290,14 +290,21 @@ GridEnd openToTheEnd(JournalGrid& journal, const std::function<void(db::Query&)>
     end.growthMiB = peakMemoryMiB() - before;
     end.sql = journal.query.sqlText();
     end.held = journal.query.recordCount();
+    end.read = end.held - static_cast<int>(journal.query.unreadCount());
     return end;
 }
 
 void reportGrowth(const QString& what, const GridEnd& end)
 {
-    QTextStream(stdout) << what << ": peak resident growth " << QString::number(end.growthMiB, 'f', 1) << " MiB, "
-                        << QString::number(end.held > 0 ? end.growthMiB * 1024 * 1024 / end.held : 0, 'f', 0)
-                        << " bytes per row" << Qt::endl;
+    QTextStream out(stdout);
+    out << what << ": peak resident growth " << QString::number(end.growthMiB, 'f', 1) << " MiB, ";
+    // Rows held but not read cost nothing yet: a figure per row would
+    // spread the engine's cache over rows that were never fetched.
+    if (end.read < end.held)
+        out << end.read << " of the " << end.held << " rows read" << Qt::endl;
+    else
+        out << QString::number(end.read > 0 ? end.growthMiB * 1024 * 1024 / end.read : 0, 'f', 0) << " bytes per row"
+            << Qt::endl;
 }
 
 QStringList journalSql(const QString& conto)

@@ -169,12 +169,13 @@ struct GridEnd {
     double growthMiB = 0;
     QString sql;
     int held = 0;
+    int read = 0; // of those, read from the database (the rest read by position when needed)
 };
 // `toTheEnd` goes to the last row of the open query (last() by default).
 GridEnd openToTheEnd(JournalGrid& journal, const std::function<void(db::Query&)>& toTheEnd = {});
 
 // The memory line of a grid opened to its end: its growth and what that is
-// per row held.
+// per row, or how many of the rows held were read.
 void reportGrowth(const QString& what, const GridEnd& end);
 
 // The journal table of the archive at `path` open on a connection of its
