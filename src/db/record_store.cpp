@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QIODevice>
 #include <QTime>
+#include <algorithm>
 #include <cstring>
 
 namespace db {
@@ -177,8 +178,13 @@ void skipValue(const char*& p)
 void RecordStore::clear()
 {
     ++version_;
-    arena_.clear();
-    arena_.shrink_to_fit();
+    blocks_.clear();
+    blocks_.shrink_to_fit();
+    blockSizes_.clear();
+    blockSizes_.shrink_to_fit();
+    used_ = 0;
+    encoding_.clear();
+    encoding_.shrink_to_fit();
     rows_.clear();
     rows_.shrink_to_fit();
     unread_ = 0;
@@ -201,14 +207,22 @@ void RecordStore::fill(size_t row, const Record& record)
 
 uint64_t RecordStore::encode(const Record& record)
 {
-    // Grown by a quarter at a time rather than doubled: a large answer is
-    // not kept at twice its size.
-    if (arena_.capacity() - arena_.size() < 256 * record.size() + 16)
-        arena_.reserve(arena_.size() + arena_.size() / 4 + 256 * record.size() + 4096);
-    const uint64_t offset = arena_.size();
-    putLength(arena_, static_cast<uint32_t>(record.size()));
+    encoding_.clear();
+    putLength(encoding_, static_cast<uint32_t>(record.size()));
     for (const QVariant& v : record)
-        encodeValue(arena_, v);
+        encodeValue(encoding_, v);
+    const size_t size = encoding_.size();
+    if (blocks_.empty() || blockSizes_.back() - used_ < size) {
+        // Blocks of 1 MiB, or one of its own for a row larger than that.
+        constexpr size_t kBlock = size_t(1) << 20;
+        const size_t blockSize = std::max(kBlock, size);
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(blockSize));
+        blockSizes_.push_back(blockSize);
+        used_ = 0;
+    }
+    const uint64_t offset = (uint64_t(blocks_.size() - 1) << 32) | used_;
+    std::memcpy(blocks_.back().get() + used_, encoding_.data(), size);
+    used_ += size;
     return offset;
 }
 
@@ -254,7 +268,7 @@ Record RecordStore::at(size_t row) const
 {
     if (rows_[row] == kUnread)
         return {};
-    const char* p = arena_.data() + rows_[row];
+    const char* p = bytesAt(rows_[row]);
     const uint32_t n = getLength(p);
     Record record;
     record.reserve(n);
@@ -267,7 +281,7 @@ QVariant RecordStore::value(size_t row, size_t field) const
 {
     if (rows_[row] == kUnread)
         return QVariant();
-    const char* p = arena_.data() + rows_[row];
+    const char* p = bytesAt(rows_[row]);
     const uint32_t n = getLength(p);
     if (field >= n)
         return QVariant();
@@ -280,13 +294,16 @@ size_t RecordStore::fieldCount(size_t row) const
 {
     if (rows_[row] == kUnread)
         return 0;
-    const char* p = arena_.data() + rows_[row];
+    const char* p = bytesAt(rows_[row]);
     return getLength(p);
 }
 
 size_t RecordStore::bytes() const
 {
-    return arena_.capacity() + rows_.capacity() * sizeof(uint64_t);
+    size_t held = rows_.capacity() * sizeof(uint64_t);
+    for (const size_t size : blockSizes_)
+        held += size;
+    return held;
 }
 
 } // namespace db

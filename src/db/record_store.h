@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QVariant>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace db {
@@ -53,7 +54,19 @@ private:
 
     uint64_t encode(const Record& record);
 
-    std::vector<char> arena_;
+    // Where an encoded row starts: its block in the high half of the offset,
+    // the place in the block in the low half.
+    const char* bytesAt(uint64_t offset) const
+    {
+        return blocks_[static_cast<size_t>(offset >> 32)].get() + static_cast<uint32_t>(offset);
+    }
+
+    // The arena is a list of blocks that never move: growing it copies
+    // nothing that was written before.
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::vector<size_t> blockSizes_;
+    size_t used_ = 0;                 // in the last block
+    std::vector<char> encoding_;      // one row, before it goes to its block
     std::vector<uint64_t> rows_; // each row's offset in the arena
     uint64_t version_ = 0;
     size_t unread_ = 0;

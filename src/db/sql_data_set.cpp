@@ -65,13 +65,14 @@ bool SqlDataSet::fetchFromCursor(Statement* cursor, int count)
 {
     if (!cursor || !cursor->isOpen())
         return false;
+    // One record for every row: the store keeps its own encoding of it.
+    Record row;
     for (int i = 0; i < count; ++i) {
-        Record row;
         if (!cursor->fetch(row)) {
             cursor->close();
             return false;
         }
-        records_.push_back(std::move(row));
+        records_.push_back(row);
     }
     return true;
 }
