@@ -213,9 +213,12 @@ uint64_t RecordStore::encode(const Record& record)
         encodeValue(encoding_, v);
     const size_t size = encoding_.size();
     if (blocks_.empty() || blockSizes_.back() - used_ < size) {
-        // Blocks of 1 MiB, or one of its own for a row larger than that.
-        constexpr size_t kBlock = size_t(1) << 20;
-        const size_t blockSize = std::max(kBlock, size);
+        // From 4 KiB, each block twice the last up to 1 MiB, so a small
+        // data set stays small; a row larger than that gets a block of its own.
+        constexpr size_t kFirst = size_t(4) << 10;
+        constexpr size_t kLargest = size_t(1) << 20;
+        const size_t next = blockSizes_.empty() ? kFirst : std::min(blockSizes_.back() * 2, kLargest);
+        const size_t blockSize = std::max(next, size);
         blocks_.push_back(std::make_unique_for_overwrite<char[]>(blockSize));
         blockSizes_.push_back(blockSize);
         used_ = 0;
