@@ -32,11 +32,18 @@ QStringList chiaviOrdinamento(const QStringList& sql)
     return chiavi;
 }
 
-// Whether the journal has rows it has not fetched and the database can
-// say where they are.
-bool posizionabile(const db::Query& giornale)
+// When the journal has rows it has not fetched and the database can say
+// where they are: it takes them all as held, read only where the user goes.
+// Otherwise, or when the database cannot answer, it goes on reading forward.
+void leggiPerPosizione(db::Query& giornale)
 {
-    return giornale.active() && !giornale.allFetched() && ordineConChiave(giornale.sql());
+    if (!giornale.active() || giornale.allFetched() || !ordineConChiave(giornale.sql()))
+        return;
+    try {
+        giornale.readByPosition(giornale.countSourceRows());
+    } catch (const db::Error&) {
+        // Read forward by whoever moves next.
+    }
 }
 
 } // namespace
@@ -53,13 +60,7 @@ bool ordineConChiave(const QStringList& sql)
 
 void vaiAllUltimoMovimento(db::Query& giornale)
 {
-    if (posizionabile(giornale)) {
-        try {
-            giornale.readByPosition(giornale.countSourceRows());
-        } catch (const db::Error&) {
-            // last() reads forward.
-        }
-    }
+    leggiPerPosizione(giornale);
     giornale.last();
 }
 
@@ -91,13 +92,8 @@ bool vaiAlMovimento(db::Query& giornale, const QString& id)
 
 bool vaiAllaPosizione(db::Query& giornale, db::Bookmark posizione)
 {
-    if (posizione >= giornale.recordCount() && posizionabile(giornale)) {
-        try {
-            giornale.readByPosition(giornale.countSourceRows());
-        } catch (const db::Error&) {
-            // bookmarkValid() reads forward.
-        }
-    }
+    if (posizione >= giornale.recordCount())
+        leggiPerPosizione(giornale);
     if (!giornale.bookmarkValid(posizione))
         return false;
     giornale.gotoBookmark(posizione);

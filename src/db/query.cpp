@@ -150,20 +150,21 @@ void Query::doClose()
     unregisterFromTransaction();
 }
 
-QVariantList Query::valuesFor(const Statement& statement) const
-{
-    QVariantList values;
-    for (const QString& name : statement.paramNames())
-        values << params_.value(name.toUpper());
-    return values;
-}
-
 namespace {
 
-// Names no statement of the module uses, for what the wrappers add.
+// A name no statement of the module uses, for the key the position wrapper
+// adds.
 const QString kKeyParam = QStringLiteral("VRUNDA_POSIZIONE_CHIAVE");
 
 } // namespace
+
+QVariantList Query::valuesFor(const Statement& statement, const QVariant& key) const
+{
+    QVariantList values;
+    for (const QString& name : statement.paramNames())
+        values << (name.compare(kKeyParam, Qt::CaseInsensitive) == 0 ? key : params_.value(name.toUpper()));
+    return values;
+}
 
 Firebird::ITransaction* Query::positionalTransaction()
 {
@@ -185,16 +186,11 @@ void Query::endPositional()
     snapshot_.reset();
 }
 
-std::unique_ptr<Statement> Query::openOwn(const QString& text, const QVariantList& extra)
+std::unique_ptr<Statement> Query::openOwn(const QString& text, const QVariant& key)
 {
-    Database& database = connectedDatabase();
     Firebird::ITransaction* handle = positionalTransaction();
-    auto statement = std::make_unique<Statement>(database, handle, text);
-    QVariantList values;
-    int next = 0;
-    for (const QString& name : statement->paramNames())
-        values << (name.compare(kKeyParam, Qt::CaseInsensitive) == 0 ? extra.value(next++) : params_.value(name.toUpper()));
-    statement->open(handle, values);
+    auto statement = std::make_unique<Statement>(connectedDatabase(), handle, text);
+    statement->open(handle, valuesFor(*statement, key));
     return statement;
 }
 
@@ -214,7 +210,7 @@ Query::Position Query::positionOf(const QString& keyField, const QVariant& value
     const QString text = QStringLiteral("SELECT RIGA, RIGHE FROM (SELECT \"") + key
                          + QStringLiteral("\" AS VRUNDA_CHIAVE, ROW_NUMBER() OVER () AS RIGA, COUNT(*) OVER () AS RIGHE FROM (\n")
                          + sqlText() + QStringLiteral("\n)) WHERE VRUNDA_CHIAVE = :") + kKeyParam;
-    auto statement = openOwn(text, {value});
+    auto statement = openOwn(text, value);
     Position position;
     Record row;
     if (statement->fetch(row) && row.size() == 2) {
@@ -229,8 +225,8 @@ bool Query::doStartPositional()
     if (!statement_ || !statement_->returnsCursor())
         return false;
     // A text that cannot take ROWS (one that already limits its rows, or
-    // locks them) is read forward as before.
-    // Prepared only: opening would sort the rows for nothing.
+    // locks them) is read forward as before. The probe is prepared only:
+    // opening it would sort the rows for nothing.
     try {
         Statement probe(connectedDatabase(), positionalTransaction(), sqlText() + QStringLiteral("\nROWS 1 TO 1"));
     } catch (const Error&) {
@@ -242,11 +238,13 @@ bool Query::doStartPositional()
 
 size_t Query::doReadAt(size_t first, size_t end, size_t count)
 {
-    if (!positional_ || !positional_->isOpen() || positionalNext_ != first || positionalVersion_ != records_.version()) {
+    // Rows are never added or taken away while some are unread (the data
+    // set reads them all first), so a position stays a position: the open
+    // cursor serves whoever asks for the row it has got to.
+    if (!positional_ || !positional_->isOpen() || positionalNext_ != first) {
         positional_.reset();
         positional_ = openOwn(sqlText() + QStringLiteral("\nROWS %1 TO %2").arg(first + 1).arg(end));
         positionalNext_ = first;
-        positionalVersion_ = records_.version();
     }
     size_t got = 0;
     while (got < count && positionalNext_ < end) {

@@ -93,10 +93,12 @@ protected:
     size_t doReadAt(size_t first, size_t end, size_t count) override;
 
 private:
-    QVariantList valuesFor(const Statement& statement) const;
+    // The values of the statement's parameters: the query's own, and key
+    // for the one the position wrapper adds.
+    QVariantList valuesFor(const Statement& statement, const QVariant& key = {}) const;
     // A statement of its own, opened in the positional snapshot when the
     // query is open, else in the query's transaction.
-    std::unique_ptr<Statement> openOwn(const QString& text, const QVariantList& extra = {});
+    std::unique_ptr<Statement> openOwn(const QString& text, const QVariant& key = {});
     Firebird::ITransaction* positionalTransaction();
     void endPositional();
 
@@ -108,7 +110,6 @@ private:
     std::unique_ptr<Transaction> snapshot_;
     std::unique_ptr<Statement> positional_;
     size_t positionalNext_ = 0;
-    uint64_t positionalVersion_ = 0;
     UpdateSQL* updateObject_ = nullptr;
     int rowsAffected_ = 0;
 };

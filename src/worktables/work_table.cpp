@@ -281,8 +281,6 @@ void WorkTable::emptyTable()
 
 void WorkTable::appendRecords(const std::vector<db::Record>& records)
 {
-    if (records.empty())
-        return appendRecords([](db::Record&) { return false; });
     size_t at = 0;
     appendRecords([&](db::Record& record) {
         if (at == records.size())
