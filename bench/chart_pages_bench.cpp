@@ -16,6 +16,7 @@
 #include "query/work_table_reservation.h"
 #include "support/scoped_env.h"
 #include "worktables/work_table.h"
+#include "os/vector_state.h"
 
 #include <QApplication>
 #include <QDir>
@@ -64,6 +65,7 @@ double caricaConApi(const QString& file, const QString& create, const std::vecto
             sqlite3_bind_text(insert, 2, b.constData(), int(b.size()), SQLITE_TRANSIENT);
             sqlite3_bind_double(insert, 3, riga.numero);
         }
+        os::clearUpperVectorState();
         sqlite3_step(insert);
         sqlite3_reset(insert);
     }

@@ -4,6 +4,7 @@
 #include "cashbook/journal_writes.h"
 #include "db/error.h"
 #include "db/xpb.h"
+#include "os/vector_state.h"
 
 #include <QElapsedTimer>
 #include <cstring>
@@ -76,6 +77,7 @@ Firebird::ITransaction* EngineSession::transaction() const
 void EngineSession::execute(const QString& sql)
 {
     const QByteArray text = sql.toUtf8();
+    os::clearUpperVectorState();
     attachment_->execute(&status_, transaction(), 0, text.constData(), kDialect, nullptr, nullptr, nullptr, nullptr);
 }
 
@@ -96,10 +98,14 @@ qint64 EngineSession::fetchRows(const QString& select, qint64 limit, const RowHa
         &status_, transaction(), 0, text.constData(), kDialect, Firebird::IStatement::PREPARE_PREFETCH_METADATA));
     db::FbRef<Firebird::IMessageMetadata> output(statement->getOutputMetadata(&status_));
     QByteArray row(int(output->getMessageLength(&status_)), '\0');
+    os::clearUpperVectorState();
     db::FbRef<Firebird::IResultSet> cursor(
         statement->openCursor(&status_, transaction(), nullptr, nullptr, output.get(), 0));
     qint64 rows = 0;
-    while ((limit < 0 || rows < limit) && cursor->fetchNext(&status_, row.data()) == Firebird::IStatus::RESULT_OK) {
+    while (limit < 0 || rows < limit) {
+        os::clearUpperVectorState();
+        if (cursor->fetchNext(&status_, row.data()) != Firebird::IStatus::RESULT_OK)
+            break;
         if (handler)
             handler(reinterpret_cast<const unsigned char*>(row.constData()), output.get());
         ++rows;
@@ -164,6 +170,7 @@ void EngineSession::Prepared::setNull(unsigned index)
 
 void EngineSession::Prepared::execute()
 {
+    os::clearUpperVectorState();
     statement_->execute(&session_.status_, session_.transaction(), input_.get(), message_.data(), nullptr, nullptr);
 }
 

@@ -77,7 +77,11 @@ double isqlWork(const QString& database, const QString& script, int sessions)
         return -1;
     const double start = fastestSession(database, attachOnly.fileName(), kAttachOnlySessions);
     const double whole = fastestSession(database, work.fileName(), sessions);
-    return start < 0 || whole < 0 ? -1 : whole - start;
+    if (start < 0 || whole < 0)
+        return -1;
+    // Work shorter than the sessions' own spread can come out below zero:
+    // it is reported as 0, which prints no ratio, not as a failure.
+    return std::max(whole - start, 0.0);
 }
 
 QString isqlBlock(const QString& block)

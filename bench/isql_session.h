@@ -15,7 +15,8 @@ bool runIsql(const QString& database, const QString& script);
 // loading the engine, the attach and the detach cancel out; what is left is
 // reading and running the statements, fetching and formatting their rows
 // and the commit. The output goes to /dev/null, never through a pipe.
-// Returns -1 when a session fails (its error is printed). A script that
+// Returns -1 when a session fails (its error is printed), 0 when the work
+// is too short to show above the spread of the sessions' start. A script that
 // writes needs a fresh copy for each session, so such work runs once.
 double isqlWork(const QString& database, const QString& script, int sessions = 1);
 

@@ -18,6 +18,7 @@
 #include "db/table.h"
 #include "query/ibfquer_form.h"
 #include "query/query_tables.h"
+#include "os/vector_state.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -80,6 +81,7 @@ double limiteFisico(const QString& archivio, const QString& sql, const QString& 
             sqlite3_bind_double(inserisci, 3, entrata);
         }
         sqlite3_bind_double(inserisci, 4, somma);
+        os::clearUpperVectorState();
         sqlite3_step(inserisci);
         sqlite3_reset(inserisci);
     });

@@ -247,13 +247,13 @@ size_t Query::doReadAt(size_t first, size_t end, size_t count)
         positionalNext_ = first;
     }
     size_t got = 0;
+    std::vector<char> row;
     while (got < count && positionalNext_ < end) {
-        Record row;
-        if (!positional_->fetch(row)) {
+        if (!positional_->fetchEncoded(row)) {
             positional_.reset();
             break;
         }
-        records_.fill(positionalNext_++, row);
+        records_.fillEncoded(positionalNext_++, row);
         ++got;
     }
     return got;

@@ -36,6 +36,10 @@ public:
     size_t unreadCount() const { return unread_; }
     // The values of a row that was unread.
     void fill(size_t row, const Record& record);
+    // The same, for a row already in the store's encoding (value_encoding.h):
+    // a cursor writes its rows that way without making variants first.
+    void pushEncoded(const std::vector<char>& encoded);
+    void fillEncoded(size_t row, const std::vector<char>& encoded);
     // Puts the rows in the given order (order[i] is the row that becomes i).
     void reorder(const std::vector<size_t>& order);
 
@@ -53,6 +57,7 @@ private:
     static constexpr uint64_t kUnread = ~uint64_t(0);
 
     uint64_t encode(const Record& record);
+    uint64_t place(const std::vector<char>& encoded);
 
     // Where an encoded row starts: its block in the high half of the offset,
     // the place in the block in the low half.

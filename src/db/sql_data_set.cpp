@@ -65,14 +65,14 @@ bool SqlDataSet::fetchFromCursor(Statement* cursor, int count)
 {
     if (!cursor || !cursor->isOpen())
         return false;
-    // One record for every row: the store keeps its own encoding of it.
-    Record row;
+    // Rows go from the engine's message straight into the store's encoding.
+    std::vector<char> row;
     for (int i = 0; i < count; ++i) {
-        if (!cursor->fetch(row)) {
+        if (!cursor->fetchEncoded(row)) {
             cursor->close();
             return false;
         }
-        records_.push_back(row);
+        records_.pushEncoded(row);
     }
     return true;
 }

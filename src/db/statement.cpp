@@ -4,6 +4,8 @@
 #include "db/error.h"
 #include "db/sql_params.h"
 #include "db/value_convert.h"
+#include "db/value_encoding.h"
+#include "os/vector_state.h"
 
 #include <QHash>
 #include <cmath>
@@ -393,6 +395,79 @@ QVariant Statement::readColumn(const Column& c, const unsigned char* buffer, ITr
     }
 }
 
+void Statement::encodeColumn(std::vector<char>& out, const Column& c, const unsigned char* buffer,
+                             ITransaction* transaction)
+{
+    using namespace encoding;
+    if (readAs<short>(buffer + c.nullOffset) != 0) {
+        out.push_back(static_cast<char>(Null));
+        return;
+    }
+    const unsigned char* p = buffer + c.offset;
+    const auto tagged = [&out](Tag tag, auto value) {
+        out.push_back(static_cast<char>(tag));
+        put(out, value);
+    };
+    // As readColumn: a scaled number is a double, a whole one an integer.
+    const auto number = [&](qint64 n, bool wide) {
+        if (c.scale < 0)
+            tagged(Double, double(n) / powerOfTen(-c.scale));
+        else if (wide)
+            tagged(Int64, int64_t(n));
+        else
+            tagged(Int32, int32_t(n));
+    };
+    const auto date = [](ISC_DATE d) { return static_cast<int32_t>(qint64(d) + kIscDateOffset); };
+    const auto time = [](ISC_TIME t) { return static_cast<int32_t>(t / 10); };
+    switch (c.sqlType) {
+    case SQL_TEXT: {
+        size_t length = c.length;
+        while (length > 0 && p[length - 1] == ' ')
+            --length;
+        putBytes(out, Text, reinterpret_cast<const char*>(p), length);
+        return;
+    }
+    case SQL_VARYING:
+        putBytes(out, Text, reinterpret_cast<const char*>(p + sizeof(unsigned short)), readAs<unsigned short>(p));
+        return;
+    case SQL_SHORT:
+        number(readAs<qint16>(p), false);
+        return;
+    case SQL_LONG:
+        number(readAs<qint32>(p), false);
+        return;
+    case SQL_INT64:
+        number(readAs<qint64>(p), true);
+        return;
+    case SQL_FLOAT:
+        tagged(Double, double(readAs<float>(p)));
+        return;
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        tagged(Double, readAs<double>(p));
+        return;
+    case SQL_TYPE_DATE:
+        tagged(Date, date(readAs<ISC_DATE>(p)));
+        return;
+    case SQL_TYPE_TIME:
+        tagged(Time, time(readAs<ISC_TIME>(p)));
+        return;
+    case SQL_TIMESTAMP: {
+        const auto ts = readAs<ISC_TIMESTAMP>(p);
+        tagged(DateTime, date(ts.timestamp_date));
+        put(out, time(ts.timestamp_time));
+        return;
+    }
+    case SQL_BOOLEAN:
+        out.push_back(static_cast<char>(readAs<FB_BOOLEAN>(p) != FB_FALSE ? BoolTrue : BoolFalse));
+        return;
+    default:
+        // Blobs and whatever else go through the variant.
+        encodeValue(out, readColumn(c, buffer, transaction));
+        return;
+    }
+}
+
 qint64 Statement::execute(ITransaction* transaction, const QVariantList& values, Record* output)
 {
     InputMessage in(status_, attachment_.get(), transaction, input_.get(), values);
@@ -404,6 +479,7 @@ qint64 Statement::execute(ITransaction* transaction, const QVariantList& values,
         return 0;
     }
     const bool hasOutput = !layout_.empty();
+    os::clearUpperVectorState();
     statement_->execute(&status_, transaction, in.metadata(), in.buffer(), hasOutput ? output_.get() : nullptr,
                         hasOutput ? outBuffer_.data() : nullptr);
     if (output && hasOutput) {
@@ -421,14 +497,30 @@ void Statement::open(ITransaction* transaction, const QVariantList& values)
 {
     close();
     InputMessage in(status_, attachment_.get(), transaction, input_.get(), values);
+    os::clearUpperVectorState();
     cursor_.reset(statement_->openCursor(&status_, transaction, in.metadata(), in.buffer(), output_.get(), 0));
     cursorTransaction_ = transaction;
+}
+
+bool Statement::fetchEncoded(std::vector<char>& row)
+{
+    if (!cursor_)
+        return false;
+    os::clearUpperVectorState();
+    if (cursor_->fetchNext(&status_, outBuffer_.data()) != IStatus::RESULT_OK)
+        return false;
+    row.clear();
+    encoding::putLength(row, static_cast<uint32_t>(layout_.size()));
+    for (const Column& c : layout_)
+        encodeColumn(row, c, outBuffer_.data(), cursorTransaction_);
+    return true;
 }
 
 bool Statement::fetch(Record& record)
 {
     if (!cursor_)
         return false;
+    os::clearUpperVectorState();
     if (cursor_->fetchNext(&status_, outBuffer_.data()) != IStatus::RESULT_OK)
         return false;
     record.assign(layout_.size(), QVariant());

@@ -46,6 +46,10 @@ public:
     // and returns false at the end. close() never throws.
     void open(Firebird::ITransaction* transaction, const QVariantList& values);
     bool fetch(Record& record);
+    // The same row written straight into a RecordStore's encoding
+    // (value_encoding.h), decoding to exactly what fetch() gives, without
+    // a variant or a UTF-16 copy of each value in between.
+    bool fetchEncoded(std::vector<char>& row);
     void close();
     bool isOpen() const { return static_cast<bool>(cursor_); }
 
@@ -63,6 +67,8 @@ private:
 
     void describeOutput();
     QVariant readColumn(const Column& column, const unsigned char* buffer, Firebird::ITransaction* transaction);
+    void encodeColumn(std::vector<char>& out, const Column& column, const unsigned char* buffer,
+                      Firebird::ITransaction* transaction);
 
     FbStatus status_;
     FbRef<Firebird::IAttachment> attachment_;

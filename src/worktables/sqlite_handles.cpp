@@ -1,4 +1,5 @@
 #include "worktables/sqlite_handles.h"
+#include "os/vector_state.h"
 
 #include <QByteArray>
 #include <sqlite3.h>
@@ -57,6 +58,7 @@ void rollBack(sqlite3* connection)
 
 bool step(sqlite3_stmt* statement, const QString& table)
 {
+    os::clearUpperVectorState();
     const int rc = sqlite3_step(statement);
     if (rc == SQLITE_ROW)
         return true;

@@ -2,6 +2,8 @@
 
 #include "db/error.h"
 #include "db/query.h"
+#include "db/record_store.h"
+#include "db/statement.h"
 #include "os/format_settings.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +96,56 @@ TEST_F(QueryTypes, EveryTypeRoundTripsWithItsFieldType)
         EXPECT_EQ(q.field(i)->asString(), QString());
     }
     EXPECT_EQ(q.fieldByName(QStringLiteral("N"))->asFloat(), 0.0);
+}
+
+// Rows are fetched straight into the store's encoding; read back, each
+// must be what the variant path reads, value and type, for every kind of
+// column and the awkward values of each.
+TEST_F(QueryTypes, RowsWrittenStraightIntoTheStoreReadBackAsTheVariantPathReadsThem)
+{
+    t.exec(QStringLiteral("CREATE TABLE SCALED (ID INTEGER, A NUMERIC(4,1), B NUMERIC(9,3), C NUMERIC(18,4),"
+                          " E CHAR(3), TS TIMESTAMP, TM TIME, DT DATE)"));
+    t.exec(QStringLiteral("INSERT INTO SCALED VALUES (1, -3276.8, -2147483.648, -922337203685477.5808, '   ',"
+                          " '0001-01-01 00:00:00.0001', '00:00:00.0009', '9999-12-31')"));
+    t.exec(QStringLiteral("INSERT INTO SCALED VALUES (2, 0.1, 0.001, 0.0001, 'è ', '9999-12-31 23:59:59.9999',"
+                          " '23:59:59.9999', '0001-01-01')"));
+    t.exec(QStringLiteral("INSERT INTO SCALED VALUES (3, NULL, NULL, NULL, '', NULL, NULL, NULL)"));
+    QString memo(300, QLatin1Char('m')); // a length that takes two bytes
+    insertRow({1, -32768, 2147483647, -9007199254740993LL, -0.0, -1e308, -0.01, QDate(1858, 11, 17),
+               QTime(0, 0), QDateTime(QDate(1900, 1, 1), QTime(0, 0)), QStringLiteral("x"), QString(), memo,
+               QByteArray(), false});
+    insertRow({2, 0, 0, 0, 0.0, 0.0, 0.0, QDate(1858, 11, 16), QTime(12, 0), QDateTime(QDate(2000, 1, 1), QTime(1, 2)),
+               QStringLiteral("  a"), QStringLiteral(" "), QString(), QByteArray("\0", 1), true});
+    insertRow({3});
+    t.transaction->commitRetaining();
+
+    for (const char* select : {"SELECT * FROM SCALED ORDER BY ID", "SELECT * FROM ALLTYPES ORDER BY ID",
+                               "SELECT ID, V || 'z', ID / 7.0, CAST(ID AS DOUBLE PRECISION) FROM ALLTYPES"}) {
+        SCOPED_TRACE(select);
+        db::Transaction reader(&t.database);
+        Firebird::ITransaction* handle = reader.ensureStarted();
+        db::Statement viaVariants(t.database, handle, QString::fromLatin1(select));
+        db::Statement encoded(t.database, handle, QString::fromLatin1(select));
+        viaVariants.open(handle, {});
+        encoded.open(handle, {});
+        db::RecordStore store;
+        db::Record expected;
+        std::vector<char> row;
+        int rows = 0;
+        while (viaVariants.fetch(expected)) {
+            ASSERT_TRUE(encoded.fetchEncoded(row));
+            store.pushEncoded(row);
+            const db::Record got = store.at(store.size() - 1);
+            ASSERT_EQ(got.size(), expected.size());
+            for (size_t i = 0; i < got.size(); ++i) {
+                EXPECT_EQ(got[i].metaType(), expected[i].metaType()) << "row " << rows << " column " << i;
+                EXPECT_EQ(got[i], expected[i]) << "row " << rows << " column " << i;
+            }
+            ++rows;
+        }
+        EXPECT_FALSE(encoded.fetchEncoded(row));
+        EXPECT_EQ(rows, 3);
+    }
 }
 
 TEST_F(QueryTypes, MoneyColumnsDisplayGroupedAndEditPlain)
