@@ -3,6 +3,7 @@
 #include "os/native_path.h"
 #include "worktables/field_storage.h"
 #include "worktables/held_tables.h"
+#include "worktables/row_pipe.h"
 #include "worktables/sqlite_handles.h"
 
 #include <QDir>
@@ -302,12 +303,13 @@ void WorkTable::appendRecords(const std::function<bool(db::Record&)>& next)
         // AutoInc numbers for null values, read from the file when first
         // needed and kept past every number given.
         std::vector<qlonglong> autoInc(static_cast<size_t>(fields), 0);
-        db::Record record;
-        while (next(record)) {
-            appended = true;
+        // The file is written while the caller makes the next rows; until
+        // finish() returns, only the pipe's writer uses the connection.
+        RowPipe pipe([&](const QVariant* values, size_t count) {
+            static const QVariant kMissing;
             for (int i = 0; i < fields; ++i) {
                 const auto at = static_cast<size_t>(i);
-                const QVariant value = at < record.size() ? record[at] : QVariant();
+                const QVariant& value = at < count ? values[at] : kMissing;
                 if (types_[at] != db::FieldType::AutoInc) {
                     bindValue(insert.handle(), i + 1, value, types_[at]);
                 } else if (isNullValue(value)) {
@@ -322,7 +324,13 @@ void WorkTable::appendRecords(const std::function<bool(db::Record&)>& next)
             }
             insert.step();
             insert.reset();
+        });
+        db::Record record;
+        while (next(record)) {
+            appended = true;
+            pipe.push(record);
         }
+        pipe.finish();
     });
     // The new rows may belong anywhere in the key order: reading again puts
     // them in their place, as later fetches would have.

@@ -352,6 +352,46 @@ TEST_F(WorkTableTest, DuplicateKeyIsRefusedAndNothingIsWritten)
     EXPECT_EQ(reopened(QStringLiteral("RIGHET.DB")), expected);
 }
 
+// Past the first batch the rows are written on a thread of their own: a
+// failure there, or in the rows' maker, still undoes the whole append.
+TEST_F(WorkTableTest, ALargeAppendThatFailsPartWayChangesNothing)
+{
+    WorkTable table;
+    create(table, QStringLiteral("RIGHET.DB"), kRigheFields, kRigheIndex);
+    table.open();
+    table.appendRecords({{1, 1.0, 0, QStringLiteral("prima")}});
+    const QList<QVariantList> before = {{1, 1.0, 0, QStringLiteral("prima")}};
+
+    // A duplicate key at row 3000 fails in the writer.
+    int made = 0;
+    try {
+        table.appendRecords([&](db::Record& record) {
+            if (made == 5000)
+                return false;
+            ++made;
+            record = {2, made == 3000 ? 1.0 : double(made), 0, QStringLiteral("riga")};
+            return true;
+        });
+        FAIL() << "a duplicate key was appended";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Chiave duplicata"))) << e.what();
+    }
+    EXPECT_EQ(rows(table), QList<QVariantList>{} << before);
+
+    // The maker fails at row 4000, with three thousand rows already written.
+    made = 0;
+    EXPECT_THROW(table.appendRecords([&](db::Record& record) {
+        if (++made == 4000)
+            throw db::Error(QStringLiteral("connessione persa"));
+        record = {3, double(made), 0, QStringLiteral("riga")};
+        return true;
+    }),
+                 db::Error);
+    EXPECT_EQ(rows(table), QList<QVariantList>{} << before);
+    table.close();
+    EXPECT_EQ(reopened(QStringLiteral("RIGHET.DB")), QList<QVariantList>{} << before);
+}
+
 TEST_F(WorkTableTest, EmptyTableKeepsItOpenAndEmpty)
 {
     WorkTable table;
