@@ -82,6 +82,7 @@ void EseguiPasso(PassoRisposta passo, db::DataSet& sorgente, const QStringList& 
 {
     const QString funzione = passo == PassoRisposta::SommaProgressiva ? QStringLiteral("SOMMAPROG")
                                                                       : QStringLiteral("INTEROKVX");
+    sorgente.fetchAll();
     // The copy keeps the stored field order, the one a reopened answer has.
     std::vector<db::FieldDef> definizioni;
     for (int numero = 0; numero < sorgente.fieldCount(); ++numero) {
@@ -104,16 +105,14 @@ void EseguiPasso(PassoRisposta passo, db::DataSet& sorgente, const QStringList& 
     RicreaTabella(tabella, CartellaPasso(passo, directoryLavoro), NomeTabellaPasso(passo));
 
     // The rows in the answer's order (a running sum's order list is the
-    // answer's ORDER BY: the generator's ordineSommaProg), fetched as they
-    // are needed: the table writes each batch while the next is fetched.
-    constexpr int kRigheLetteInsieme = 4096;
+    // answer's ORDER BY: the generator's ordineSommaProg), written as they
+    // are made.
     std::vector<double> totali(campiFormula.size(), 0.0);
+    const int righe = sorgente.recordCount();
     const int campi = sorgente.fieldCount();
     int riga = 0;
     tabella.appendRecords([&](db::Record& record) {
-        while (riga >= sorgente.recordCount() && !sorgente.allFetched())
-            sorgente.fetchMore(kRigheLetteInsieme);
-        if (riga >= sorgente.recordCount())
+        if (riga >= righe)
             return false;
         record.clear();
         record.reserve(definizioni.size());

@@ -3,7 +3,6 @@
 #include "os/native_path.h"
 #include "worktables/field_storage.h"
 #include "worktables/held_tables.h"
-#include "worktables/row_pipe.h"
 #include "worktables/sqlite_handles.h"
 
 #include <QDir>
@@ -303,13 +302,12 @@ void WorkTable::appendRecords(const std::function<bool(db::Record&)>& next)
         // AutoInc numbers for null values, read from the file when first
         // needed and kept past every number given.
         std::vector<qlonglong> autoInc(static_cast<size_t>(fields), 0);
-        // The file is written while the caller makes the next rows; until
-        // finish() returns, only the pipe's writer uses the connection.
-        RowPipe pipe([&](const QVariant* values, size_t count) {
-            static const QVariant kMissing;
+        db::Record record;
+        while (next(record)) {
+            appended = true;
             for (int i = 0; i < fields; ++i) {
                 const auto at = static_cast<size_t>(i);
-                const QVariant& value = at < count ? values[at] : kMissing;
+                const QVariant value = at < record.size() ? record[at] : QVariant();
                 if (types_[at] != db::FieldType::AutoInc) {
                     bindValue(insert.handle(), i + 1, value, types_[at]);
                 } else if (isNullValue(value)) {
@@ -324,13 +322,7 @@ void WorkTable::appendRecords(const std::function<bool(db::Record&)>& next)
             }
             insert.step();
             insert.reset();
-        });
-        db::Record record;
-        while (next(record)) {
-            appended = true;
-            pipe.push(record);
         }
-        pipe.finish();
     });
     // The new rows may belong anywhere in the key order: reading again puts
     // them in their place, as later fetches would have.

@@ -86,9 +86,7 @@ public:
     void appendRecords(const std::vector<db::Record>& records);
     // The same for records made one at a time: `next` fills the record it
     // is given and answers true, or answers false when there are no more.
-    // A large copy then never holds all its rows at once, and the rows are
-    // written on a thread of their own while `next` makes the following
-    // ones: `next` must not use this table.
+    // A large copy then never holds all its rows at once.
     void appendRecords(const std::function<bool(db::Record&)>& next);
 
     bool canModify() const override { return true; }

@@ -352,8 +352,8 @@ TEST_F(WorkTableTest, DuplicateKeyIsRefusedAndNothingIsWritten)
     EXPECT_EQ(reopened(QStringLiteral("RIGHET.DB")), expected);
 }
 
-// Past the first batch the rows are written on a thread of their own: a
-// failure there, or in the rows' maker, still undoes the whole append.
+// A failure thousands of rows into an append, in the file or in what makes
+// the rows, undoes the whole append.
 TEST_F(WorkTableTest, ALargeAppendThatFailsPartWayChangesNothing)
 {
     WorkTable table;
