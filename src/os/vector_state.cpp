@@ -15,13 +15,22 @@ __attribute__((target("avx"))) void zeroUpper() noexcept
     _mm256_zeroupper();
 }
 
-const bool kHasAvx = __builtin_cpu_supports("avx");
+bool hasAvx() noexcept
+{
+    // Asked once, after the processor's features are read: a static
+    // initialiser elsewhere may call before that has happened.
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx") != 0;
+    }();
+    return has;
+}
 
 } // namespace
 
 void clearUpperVectorState() noexcept
 {
-    if (kHasAvx)
+    if (hasAvx())
         zeroUpper();
 }
 
