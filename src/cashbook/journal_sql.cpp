@@ -98,10 +98,13 @@ QStringList sqlRicalcoloProgressivi()
         QStringLiteral("DECLARE VARIABLE VECCHIO DOUBLE PRECISION;"),
         QStringLiteral("DECLARE VARIABLE SOMMA DOUBLE PRECISION = 0;"),
         QStringLiteral("DECLARE VARIABLE NUOVO DOUBLE PRECISION;"),
+        QStringLiteral("DECLARE VARIABLE BLOCCO DATE;"),
         QStringLiteral("BEGIN"),
+        // The block date read once: as a subquery of each row it was looked
+        // up again for every movement, and kept the index from starting at it.
+        QStringLiteral("  SELECT DATABLOCCO FROM VRUNCONTI WHERE CODICE = :CONTO INTO :BLOCCO;"),
         QStringLiteral("  FOR SELECT a.ID, COALESCE(a.ENTRATA,0)-COALESCE(a.USCITA,0), a.PROGRESSIVO FROM VRUNPNOTA a"),
-        QStringLiteral("      WHERE a.DATA > (SELECT DATABLOCCO FROM VRUNCONTI b WHERE a.CONTO=b.CODICE)"),
-        QStringLiteral("      AND a.CONTO = :CONTO ORDER BY a.DATA ASC, a.ID ASC"),
+        QStringLiteral("      WHERE a.CONTO = :CONTO AND a.DATA > :BLOCCO ORDER BY a.DATA ASC, a.ID ASC"),
         QStringLiteral("      INTO :ID_MOVIMENTO, :DIFFERENZA, :VECCHIO"),
         QStringLiteral("  DO BEGIN"),
         QStringLiteral("    SOMMA = SOMMA + DIFFERENZA;"),
