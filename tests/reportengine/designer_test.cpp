@@ -23,10 +23,7 @@ TEST_F(ReportEngineTest, DesignerChangesShowInTheNextPrint)
 {
     const int job = openJob();
     const QString project = writeProject(QStringLiteral("Report/KVXTemp.lst"), advancedProject());
-    reportengine::LlDefineVariableStart(job);
-    defineVariables(job);
-    reportengine::LlDefineFieldStart(job);
-    defineRow(job, 1, 1.5, false);
+    defineFirstRow(job, 1.5);
     QStringList shown;
     {
         ui::testing::Script script;
@@ -67,10 +64,7 @@ TEST_F(ReportEngineTest, DesignerRefusesNamesThatAreNotDefined)
     const int job = openJob();
     const QByteArray original = advancedProject();
     const QString project = writeProject(QStringLiteral("Report/KVXTemp.lst"), original);
-    reportengine::LlDefineVariableStart(job);
-    defineVariables(job);
-    reportengine::LlDefineFieldStart(job);
-    defineRow(job, 1, 1.5, false);
+    defineFirstRow(job, 1.5);
     {
         ui::testing::Script script;
         script.expectModal(QStringLiteral("ReportDesignerWindow"), [&](ui::Form& form) {

@@ -30,10 +30,7 @@ TEST_F(ReportEngineTest, LanguageFileTextsReachTheEngineWindows)
     const int job = openJob(24);
     ASSERT_GE(job, 0);
     const QString project = writeProject(QStringLiteral("Report/KVXTemp.lst"), advancedProject());
-    reportengine::LlDefineVariableStart(job);
-    defineVariables(job);
-    reportengine::LlDefineFieldStart(job);
-    defineRow(job, 1, 0, false);
+    defineFirstRow(job);
     ASSERT_EQ(reportengine::LlPrintWithBoxStartA(job, 2, ansi(project).constData(), 512, 2, nullptr, "Stampa"), 0);
     QString printerText;
     {

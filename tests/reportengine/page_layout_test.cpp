@@ -49,16 +49,9 @@ TEST_F(ReportEngineTest, LandscapeProjectFillsTheWidePageOnPreviewAndPrinter)
         SCOPED_TRACE(toPrinter ? "printer" : "preview");
         const QString printed = file(QStringLiteral("stampante.pdf"));
         QFile::remove(printed);
-        printengine::testing::setPrintAnswer([&](QPrinter& printer) {
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(printed);
-            return true;
-        });
+        printToPdf(printed);
         const int job = openJob();
-        reportengine::LlDefineVariableStart(job);
-        defineVariables(job);
-        reportengine::LlDefineFieldStart(job);
-        defineRow(job, 1, 0, false);
+        defineFirstRow(job);
         ASSERT_EQ(reportengine::LlPrintWithBoxStartA(job, 2, ansi(project).constData(), 512, 2, nullptr, "Stampa"), 0);
         {
             ui::testing::Script script;

@@ -24,11 +24,7 @@ TEST_F(ReportEngineTest, PreviewShowsEveryPageAndNavigates)
     const QString saved = file(QStringLiteral("copia.pdf"));
     const QString printed = file(QStringLiteral("stampante.pdf"));
     ui::testing::setSaveFileAnswer([&](const QString&, const QString&) { return saved; });
-    printengine::testing::setPrintAnswer([&](QPrinter& printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(printed);
-        return true;
-    });
+    printToPdf(printed);
     QStringList labels;
     {
         ui::testing::Script script;
@@ -74,15 +70,8 @@ TEST_F(ReportEngineTest, PrinterChosenInTheOptionsGetsThePagesAndNoPreviewStays)
     const int job = openJob();
     const QString project = writeProject(QStringLiteral("Report/KVXTemp.lst"), advancedProject());
     const QString printed = file(QStringLiteral("stampante.pdf"));
-    printengine::testing::setPrintAnswer([&](QPrinter& printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(printed);
-        return true;
-    });
-    reportengine::LlDefineVariableStart(job);
-    defineVariables(job);
-    reportengine::LlDefineFieldStart(job);
-    defineRow(job, 1, 0, false);
+    printToPdf(printed);
+    defineFirstRow(job);
     ASSERT_EQ(reportengine::LlPrintWithBoxStartA(job, 2, ansi(project).constData(), 512, 2, nullptr, "Stampa"), 0);
     {
         ui::testing::Script script;

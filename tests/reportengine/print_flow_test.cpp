@@ -135,10 +135,7 @@ TEST_F(ReportEngineTest, ProjectsThatCannotBePrintedAreRefused)
         QString path = file(QStringLiteral("Report/Missing.lst"));
         if (!c.project.isEmpty())
             path = writeProject(QStringLiteral("Report/Case.lst"), c.project);
-        reportengine::LlDefineVariableStart(job);
-        defineVariables(job);
-        reportengine::LlDefineFieldStart(job);
-        defineRow(job, 1, 0, false);
+        defineFirstRow(job);
         if (!c.defineTotals) {
             reportengine::LlDefineFieldStart(job);
             defineText(job, false, QStringLiteral("CODICE"), QStringLiteral("x"));
@@ -156,10 +153,7 @@ TEST_F(ReportEngineTest, CancellingTheOptionsDialogEndsThePrintWithoutPages)
 {
     const int job = openJob();
     const QString project = writeProject(QStringLiteral("Report/KVXTemp.lst"), advancedProject());
-    reportengine::LlDefineVariableStart(job);
-    defineVariables(job);
-    reportengine::LlDefineFieldStart(job);
-    defineRow(job, 1, 0, false);
+    defineFirstRow(job);
     ASSERT_EQ(reportengine::LlPrintWithBoxStartA(job, 2, ansi(project).constData(), 512, 2, nullptr, "Stampa"), 0);
     bool previewChosen = false;
     {
@@ -247,10 +241,7 @@ TEST_F(ReportEngineTest, ProgressBoxFollowsThePrintAndClosesWithIt)
     for (const Case& c : {Case{"printed", false, false}, Case{"cancelled", true, false}, Case{"job closed", false, true}}) {
         SCOPED_TRACE(c.what);
         const int job = openJob();
-        reportengine::LlDefineVariableStart(job);
-        defineVariables(job);
-        reportengine::LlDefineFieldStart(job);
-        defineRow(job, 1, 0, false);
+        defineFirstRow(job);
         ASSERT_EQ(reportengine::LlPrintWithBoxStartA(job, 2, ansi(project).constData(), 512, 2, nullptr, "Stampa in corso..."), 0);
         const QPointer<QWidget> box = openBox();
         ASSERT_TRUE(box);

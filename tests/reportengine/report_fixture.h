@@ -4,6 +4,7 @@
 // calls, and the PDF tools that read the pages back.
 #include "os/format_settings.h"
 #include "os/windows_1252.h"
+#include "printengine/print_dialog.h"
 #include "reportengine/ll_api.h"
 #include "reportengine/report_value.h"
 #include "support/pdf_text.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPrinter>
 #include <QRectF>
 #include <QProcess>
 #include <QRadioButton>
@@ -341,6 +343,26 @@ protected:
         defineNumber(job, QStringLiteral("Totale.IMPORTO"), os::floatToText(total));
     }
 
+    // The variables and the fields of the first row, as the module defines
+    // them before it starts a print.
+    static void defineFirstRow(int job, double total = 0)
+    {
+        reportengine::LlDefineVariableStart(job);
+        defineVariables(job);
+        reportengine::LlDefineFieldStart(job);
+        defineRow(job, 1, total, false);
+    }
+
+    // Sends what the printer route prints to the PDF file at path.
+    static void printToPdf(const QString& path)
+    {
+        printengine::testing::setPrintAnswer([path](QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(path);
+            return true;
+        });
+    }
+
     // Answers the options dialog with OK (preview).
     static void acceptOptions(ui::testing::Script& script)
     {
@@ -357,10 +379,7 @@ protected:
     {
         PrintOutcome outcome;
         const QByteArray name = ansi(project);
-        reportengine::LlDefineVariableStart(job);
-        defineVariables(job);
-        reportengine::LlDefineFieldStart(job);
-        defineRow(job, 1, 0, false);
+        defineFirstRow(job);
         outcome.start = reportengine::LlPrintWithBoxStartA(job, 2, name.constData(), reportengine::kPrintToPreview, 2, nullptr,
                                                            "Stampa in corso...");
         if (outcome.start != 0)
