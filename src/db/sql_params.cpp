@@ -1,5 +1,7 @@
 #include "db/sql_params.h"
 
+#include "db/sql_text.h"
+
 namespace db {
 
 namespace {
@@ -14,37 +16,6 @@ bool isIdentChar(QChar c)
     return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
 }
 
-// Index just past the literal, identifier or comment starting at i, or i
-// when none starts there.
-int skipQuotedOrComment(const QString& s, int i)
-{
-    const int n = s.size();
-    const QChar c = s[i];
-    if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-        int j = i + 1;
-        while (j < n) {
-            if (s[j] == c) {
-                if (j + 1 < n && s[j + 1] == c) {
-                    j += 2;
-                    continue;
-                }
-                return j + 1;
-            }
-            ++j;
-        }
-        return n;
-    }
-    if (c == QLatin1Char('-') && i + 1 < n && s[i + 1] == QLatin1Char('-')) {
-        const int end = s.indexOf(QLatin1Char('\n'), i);
-        return end < 0 ? n : end;
-    }
-    if (c == QLatin1Char('/') && i + 1 < n && s[i + 1] == QLatin1Char('*')) {
-        const int end = s.indexOf(QLatin1String("*/"), i + 2);
-        return end < 0 ? n : end + 2;
-    }
-    return i;
-}
-
 // The first words of the statement, upper-cased, comments skipped.
 QStringList leadingWords(const QString& s, int count)
 {
@@ -52,7 +23,7 @@ QStringList leadingWords(const QString& s, int count)
     int i = 0;
     const int n = s.size();
     while (i < n && words.size() < count) {
-        const int skipped = skipQuotedOrComment(s, i);
+        const int skipped = static_cast<int>(skipQuotedOrComment(s, i));
         if (skipped != i) {
             if (s[i] == QLatin1Char('\'') || s[i] == QLatin1Char('"'))
                 break;
@@ -105,7 +76,7 @@ ParameterizedSql parameterizeSql(const QString& sql)
     result.text.reserve(n);
     int i = 0;
     while (i < n) {
-        const int skipped = skipQuotedOrComment(sql, i);
+        const int skipped = static_cast<int>(skipQuotedOrComment(sql, i));
         if (skipped != i) {
             result.text += QStringView(sql).mid(i, skipped - i);
             i = skipped;

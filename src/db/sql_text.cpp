@@ -21,6 +21,40 @@ QString sqlIdentifier(const QString& name)
     return QLatin1Char('"') + escaped + QLatin1Char('"');
 }
 
+qsizetype skipQuotedOrComment(const QString& sql, qsizetype i, bool* unterminated)
+{
+    const qsizetype n = sql.size();
+    const QChar c = sql[i];
+    const auto open = [&] {
+        if (unterminated)
+            *unterminated = true;
+        return n;
+    };
+    if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+        qsizetype j = i + 1;
+        while (j < n) {
+            if (sql[j] == c) {
+                if (j + 1 < n && sql[j + 1] == c) {
+                    j += 2;
+                    continue;
+                }
+                return j + 1;
+            }
+            ++j;
+        }
+        return open();
+    }
+    if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
+        const qsizetype end = sql.indexOf(QLatin1Char('\n'), i);
+        return end < 0 ? n : end;
+    }
+    if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+        const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
+        return end < 0 ? open() : end + 2;
+    }
+    return i;
+}
+
 QString withoutFinalOrderBy(const QString& select)
 {
     // Words and brackets at the outer level, outside quotes and comments.
@@ -32,21 +66,16 @@ QString withoutFinalOrderBy(const QString& select)
                && (i == 0 || !isWord(select[i - 1])) && (i + word.size() >= select.size() || !isWord(select[i + word.size()]));
     };
     for (qsizetype i = 0; i < select.size(); ++i) {
+        bool unterminated = false;
+        const qsizetype skipped = skipQuotedOrComment(select, i, &unterminated);
+        if (unterminated)
+            return select;
+        if (skipped != i) {
+            i = skipped - 1;
+            continue;
+        }
         const QChar c = select[i];
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            const qsizetype end = select.indexOf(c, i + 1);
-            if (end < 0)
-                return select;
-            i = end;
-        } else if (c == QLatin1Char('-') && select.mid(i, 2) == QLatin1String("--")) {
-            const qsizetype end = select.indexOf(QLatin1Char('\n'), i);
-            i = end < 0 ? select.size() : end;
-        } else if (c == QLatin1Char('/') && select.mid(i, 2) == QLatin1String("/*")) {
-            const qsizetype end = select.indexOf(QLatin1String("*/"), i + 2);
-            if (end < 0)
-                return select;
-            i = end + 1;
-        } else if (c == QLatin1Char('(')) {
+        if (c == QLatin1Char('(')) {
             ++depth;
         } else if (c == QLatin1Char(')')) {
             --depth;
