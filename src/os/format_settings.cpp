@@ -1,5 +1,6 @@
 #include "os/format_settings.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <cmath>
 
@@ -92,6 +93,64 @@ bool textToInt(const QString& text, qint64& value)
         return false;
     value = v;
     return true;
+}
+
+bool parseTypedNumber(const QString& text, TypedNumber& number)
+{
+    const FormatSettings& s = formatSettings();
+    QString t = text.trimmed();
+    TypedNumber parsed;
+    if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) {
+        parsed.negative = t.startsWith(QLatin1Char('-'));
+        t.remove(0, 1);
+    }
+    const int decimalAt = t.indexOf(s.decimalSeparator);
+    const QString integerPart = decimalAt < 0 ? t : t.left(decimalAt);
+    const QString fractionPart = decimalAt < 0 ? QString() : t.mid(decimalAt + 1);
+    if (integerPart.isEmpty() && fractionPart.isEmpty())
+        return false;
+    for (const QChar c : fractionPart) {
+        if (!c.isDigit() || c.unicode() > 0x7f)
+            return false;
+    }
+    // Thousands separators are optional, but where they appear every group
+    // after the first has exactly three digits: "1.5" is not one and a half
+    // in this format, and taking it as fifteen would hide a typing slip.
+    const bool grouped = s.thousandSeparator != s.decimalSeparator && integerPart.contains(s.thousandSeparator);
+    const QStringList groups = grouped ? integerPart.split(s.thousandSeparator) : QStringList{integerPart};
+    QString digits;
+    for (int i = 0; i < groups.size(); ++i) {
+        const QString& group = groups[i];
+        if (grouped && (i == 0 ? (group.isEmpty() || group.size() > 3) : group.size() != 3))
+            return false;
+        for (const QChar c : group) {
+            if (!c.isDigit() || c.unicode() > 0x7f)
+                return false;
+        }
+        digits += group;
+    }
+    while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
+        digits.remove(0, 1);
+    parsed.integerDigits = digits.isEmpty() ? QStringLiteral("0") : digits;
+    parsed.fractionDigits = fractionPart;
+    if (parsed.integerDigits == QLatin1String("0") && !parsed.fractionDigits.contains(QRegularExpression(QStringLiteral("[1-9]"))))
+        parsed.negative = false;
+    number = parsed;
+    return true;
+}
+
+QString TypedNumber::sqlLiteral() const
+{
+    QString literal = negative ? QStringLiteral("-") : QString();
+    literal += integerDigits;
+    if (!fractionDigits.isEmpty())
+        literal += QLatin1Char('.') + fractionDigits;
+    return literal;
+}
+
+double TypedNumber::toDouble() const
+{
+    return sqlLiteral().toDouble();
 }
 
 QString dateToText(const QDate& date)

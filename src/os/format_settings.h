@@ -42,6 +42,26 @@ QString floatToText(double value);
 bool textToFloat(const QString& text, double& value);
 bool textToInt(const QString& text, qint64& value);
 
+// A number as the user types it in the program's own format: optional sign,
+// digits with thousands separators in groups of three ("1.234.567") or none,
+// and at most one decimal separator ("1.234,56", ",5", "-12"). The digits are
+// kept as typed, so the value reaches SQL exactly, never through a double.
+struct TypedNumber {
+    bool negative = false;
+    QString integerDigits;  // no leading zeros; "0" for zero
+    QString fractionDigits; // as typed, trailing zeros kept
+
+    // "-1234.56": a SQL numeric literal of exactly the typed value.
+    QString sqlLiteral() const;
+    double toDouble() const;
+    bool isInteger() const { return fractionDigits.isEmpty(); }
+};
+
+// False when the text is not a number in that format (empty, letters, a
+// misplaced separator, a group of other than three digits, two decimal
+// separators). Blanks around the number are allowed.
+bool parseTypedNumber(const QString& text, TypedNumber& number);
+
 // Date in the short date format.
 QString dateToText(const QDate& date);
 QString dateTimeToText(const QDateTime& value);

@@ -50,6 +50,53 @@ TEST_F(FormatSettingsTest, TextToFloatTakesOnlyTheDecimalSeparator)
     EXPECT_EQ(os::floatToText(2.25), "2.25");
 }
 
+TEST_F(FormatSettingsTest, TypedNumbersAreReadInTheProgramsOwnFormatAndWrittenExactly)
+{
+    const struct {
+        const char* text;
+        const char* sql; // nullptr: refused
+    } cases[] = {
+        {"1.234,56", "1234.56"},
+        {"1234,56", "1234.56"},
+        {" -1.234.567,89 ", "-1234567.89"},
+        {"9.999.999.999.999,99", "9999999999999.99"},
+        {"+12", "12"},
+        {",5", "0.5"},
+        {"5,", "5"},
+        {"0007,10", "7.10"},
+        {"-0,00", "0.00"},
+        {"1.000", "1000"},
+        {"1.500,00", "1500.00"},
+        {"1.5", nullptr},
+        {"1.23", nullptr},
+        {"1234.567", nullptr},
+        {".123", nullptr},
+        {"1..234", nullptr},
+        {"1,2,3", nullptr},
+        {"1,2.3", nullptr},
+        {"", nullptr},
+        {"   ", nullptr},
+        {"-", nullptr},
+        {",", nullptr},
+        {"- 5", nullptr},
+        {"1) OR (1=1", nullptr},
+        {"1e3", nullptr},
+        {"12abc", nullptr},
+        {"\u0661\u0662", nullptr}, // digits of another script
+    };
+    for (const auto& c : cases) {
+        os::TypedNumber number;
+        const bool ok = os::parseTypedNumber(QString::fromUtf8(c.text), number);
+        EXPECT_EQ(ok, c.sql != nullptr) << c.text;
+        if (ok && c.sql)
+            EXPECT_EQ(number.sqlLiteral(), QString(c.sql)) << c.text;
+    }
+    os::TypedNumber number;
+    ASSERT_TRUE(os::parseTypedNumber(QStringLiteral("-1.234,5"), number));
+    EXPECT_DOUBLE_EQ(number.toDouble(), -1234.5);
+    EXPECT_FALSE(number.isInteger());
+}
+
 TEST_F(FormatSettingsTest, DecimalSeparatorSwitchRestoresOnEveryExit)
 {
     try {
