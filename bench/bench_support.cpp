@@ -5,6 +5,7 @@
 #include "engine_session.h"
 #include "isql_session.h"
 #include "support/firebird_server.h"
+#include "support/private_home.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -15,6 +16,14 @@
 #include <unistd.h>
 
 namespace bench {
+
+namespace {
+
+// Made before main, so that nothing a benchmark starts reads or writes the
+// real home folder; removed at exit.
+const test_support::PrivateHome benchmarkHome;
+
+} // namespace
 
 void useOffscreenPlatform()
 {

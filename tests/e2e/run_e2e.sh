@@ -10,6 +10,9 @@ picture=${3:-journal.png}
 check=${4:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The drive folders and Qt's caches of the run stay in its own folder.
+export HOME="$work/home"
+mkdir -p "$HOME"
 cmake --install "$build_dir" --prefix "$work/host" >/dev/null
 "$work/host/vrunda-host" init --demo >/dev/null
 cd "$work"

@@ -6,6 +6,9 @@ set -euo pipefail
 build_dir=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The drive folders and Qt's caches of the run stay in its own folder.
+export HOME="$work/home"
+mkdir -p "$HOME"
 cmake --install "$build_dir" --prefix "$work/host" >/dev/null
 "$work/host/vrunda-host" init --demo >/dev/null
 echo "UPDATE TABTREVKAN SET VALORE='$work/manca/archivio.fdb' WHERE PARAMETRO='Archivio'; COMMIT;" |
