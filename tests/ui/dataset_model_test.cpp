@@ -88,6 +88,13 @@ TEST_F(DataSetModelLazy, CtrlEndAsksForTheLastRecordAndFetchesEverything)
 
     QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
     QApplication::sendEvent(&grid, &end);
+    // Let Ctrl go again, or the tests after this one find it held: the
+    // application takes the modifiers from key presses only, so a plain key
+    // goes to a widget of its own.
+    QWidget elsewhere;
+    QKeyEvent plain(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier);
+    QApplication::sendEvent(&elsewhere, &plain);
+    ASSERT_FALSE(QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier));
     EXPECT_TRUE(query.allFetched());
     EXPECT_EQ(query.recNo(), 3000);
     EXPECT_EQ(grid.dataModel()->rowCount(), 3000);
