@@ -241,15 +241,16 @@ void accettaOpzioni(ui::testing::Script& script)
 }
 
 // Runs "&Stampa" with the report kind chosen in the dialog (and, when
-// given, a report name), OK in the engine's options dialog, and the preview
-// saved as PDF; returns the PDF's text.
+// given, a report name; whole memos when asked), OK in the engine's options
+// dialog, and the preview saved as PDF.
 void anteprimaInPdf(query::TIBLQueryForm& form, ui::testing::Script& script, int tipo, const QString& nome,
-                    const QString& pdf, int* pagine)
+                    const QString& pdf, int* pagine, bool memoEstesi = false)
 {
-    script.expectModal(QStringLiteral("TitStForm"), [tipo, nome](ui::Form& d) {
+    script.expectModal(QStringLiteral("TitStForm"), [tipo, nome, memoEstesi](ui::Form& d) {
         auto& dialogo = static_cast<output::TTitStForm&>(d);
         dialogo.RadioGroup1->findChild<QAbstractButton*>(QStringLiteral("Item%1").arg(tipo))->click();
         dialogo.EditNomeReport->setText(nome);
+        dialogo.CheckStampaMemoEstesi->setChecked(memoEstesi);
         dialogo.OKBtn->click();
     });
     accettaOpzioni(script);
@@ -262,6 +263,7 @@ void anteprimaInPdf(query::TIBLQueryForm& form, ui::testing::Script& script, int
     form.ButtonStampa->click();
 }
 
+// The same, returning the PDF's text.
 QString stampaInAnteprima(query::TIBLQueryForm& form, ui::testing::Script& script, int tipo,
                           const QString& nome, int* pagine)
 {
@@ -608,6 +610,46 @@ TEST_F(PrintFlowTest, ProjectsTheDesignerCannotOpenAreNamed)
                          ui::MessageKind::Information);
     form->ButtonStampa->click();
     EXPECT_EQ(script.pending(), 0);
+}
+
+// "Stampa campi memo estesi" prints a memo of some three thousand
+// characters whole, to its last word, in the advanced report.
+TEST_F(PrintFlowTest, AWholeMemoIsPrintedToItsEnd)
+{
+    QStringList parole;
+    for (int i = 1; i <= 502; ++i)
+        parole << QStringLiteral("p%1").arg(i, 4, 10, QLatin1Char('0'));
+    const QString memo = parole.join(QLatin1Char(' '));
+    ASSERT_GT(memo.size(), 3000);
+    form.reset();
+    host.archive().execute(QStringLiteral("INSERT INTO TABX (CODICE, NOME, MEMO) VALUES (1, 'nota', '%1')").arg(memo));
+    transaction.commit();
+    apriTabellaPrincipale(QStringLiteral("TABX"));
+    nuovoForm();
+    {
+        query::TTabIntTmp::Scrittura scrittura(form->TabIntTmp);
+        for (form->TabIntTmp.first(); !form->TabIntTmp.eof(); form->TabIntTmp.next()) {
+            if (!query::RigaCampo(form->TabIntTmp.Mostra()->asInteger()))
+                continue;
+            const QString nome = form->TabIntTmp.Nome()->asString();
+            form->TabIntTmp.edit();
+            form->TabIntTmp.Mostra()->setAsInteger(nome == QLatin1String("CODICE") || nome == QLatin1String("MEMO") ? 1 : 0);
+            form->TabIntTmp.post();
+        }
+    }
+    ASSERT_TRUE(form->EseguiInterrogazione());
+    QTemporaryDir cartella;
+    const QString pdf = cartella.filePath(QStringLiteral("memo.pdf"));
+    int pagine = 0;
+    anteprimaInPdf(*form, script, 0, QString(), pdf, &pagine, true);
+    EXPECT_EQ(pagine, 1);
+    const TestoPdf letto = paroleDelPdf(pdf);
+    QStringList stampate;
+    for (const ParolaPdf& parola : letto.parole) {
+        if (parola.testo.startsWith(QLatin1Char('p')) && parola.testo.size() == 5)
+            stampate << parola.testo;
+    }
+    EXPECT_EQ(stampate, parole);
 }
 
 } // namespace
