@@ -599,6 +599,21 @@ TEST_F(PrintFlowTest, ProjectsTheDesignerCannotOpenAreNamed)
         EXPECT_EQ(script.pending(), 0);
     }
 
+    // Printed, the empty project is refused with the module's message, and
+    // no blank page reaches the preview.
+    script.expectModal(QStringLiteral("TitStForm"), [](ui::Form& d) {
+        auto& dialogo = static_cast<output::TTitStForm&>(d);
+        scegli(dialogo.RadioGroup1, 0);
+        dialogo.EditNomeReport->setText(QStringLiteral("VUOTO"));
+        dialogo.OKBtn->click();
+    });
+    script.expectMessage(QStringLiteral("Attenzione: il file ") + cartella
+                             + QStringLiteral("VUOTO.lst non è un report valido per questa query\r\nSugg.: controllare i "
+                                              "campi con totali alla fine."),
+                         ui::MessageKind::Error);
+    form->ButtonStampa->click();
+    EXPECT_EQ(script.pending(), 0);
+
     // Without the engine's language files: its message, and no other.
     QDir(host.filePath(QStringLiteral("reportengine"))).removeRecursively();
     script.expectModal(QStringLiteral("TitStForm"), [](ui::Form& d) {
