@@ -203,11 +203,11 @@ ColonneElenco ImpaginaColonne(const db::DataSet& dati, const QList<ColonnaGrigli
         const int mostrati = memoEstesi && CampoTestoLungo(tipo) ? ui::kMaxTextColumnCharacters
                              : campoDiTesto(tipo) ? std::min(campo.displayWidth(), ui::kMaxTextColumnCharacters)
                                                   : campo.displayWidth();
-        // A memo wraps only when whole memos are printed; then, as a text
-        // shown narrower than it is long, it can give up width.
-        const bool aCapo = (tipo == db::FieldType::String && mostrati < campo.displayWidth())
-                           || (memoEstesi && CampoTestoLungo(tipo));
+        // Texts that wrap can give up width: strings, and memos printed
+        // whole. A string wraps when it is shown narrower than it may be
+        // long; a whole memo always does.
         const bool riducibile = tipo == db::FieldType::String || (memoEstesi && CampoTestoLungo(tipo));
+        const bool aCapo = riducibile && (CampoTestoLungo(tipo) || mostrati < campo.displayWidth());
         ColonnaElenco colonna{&campo, larghezzaPer(mostrati, campo.fieldName()), aCapo};
         minime << (riducibile ? std::min(colonna.larghezza, larghezzaPer(std::min(mostrati, 10), campo.fieldName()))
                               : colonna.larghezza);

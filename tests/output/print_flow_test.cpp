@@ -53,6 +53,16 @@ protected:
                                                       QStringLiteral("C:\\LAVORO\\"), host.path(), &principale);
     }
 
+    // A query window on `tabella` that sees what was written to the archive
+    // since the fixture's snapshot began.
+    void nuovaFinestraSu(const QString& tabella)
+    {
+        form.reset();
+        transaction.commit();
+        apriTabellaPrincipale(tabella);
+        nuovoForm();
+    }
+
     void TearDown() override
     {
         ui::testing::setOpenFileAnswer({});
@@ -428,14 +438,10 @@ TEST_F(PrintFlowTest, TheJournalPrintsEveryShownColumnUnderItsTitle)
     const QString lunga = QStringLiteral(
         "Acquisto di cancelleria per l'ufficio amministrativo: risme di carta, buste commerciali, penne, "
         "raccoglitori ad anelli e cartelline colorate per l'archivio del secondo semestre");
-    form.reset();
     QString valore = lunga;
     host.archive().execute(QStringLiteral("UPDATE VRUNPNOTA SET DESCRIZIONE = '%1', ENTRATA = 35191220.61 WHERE ID = 3")
                                .arg(valore.replace(QLatin1Char('\''), QStringLiteral("''"))));
-    // A new snapshot sees the change.
-    transaction.commit();
-    apriTabellaPrincipale(QStringLiteral("VRUNPNOTA"));
-    nuovoForm();
+    nuovaFinestraSu(QStringLiteral("VRUNPNOTA"));
 
     const QStringList titoli = {"ID", "CONTO", "DATA", "DESCRIZIONE", "ENTRATA", "USCITA", "PROGRESSIVO"};
     // Two movements as printed, column by column, and the totals.
@@ -636,11 +642,8 @@ TEST_F(PrintFlowTest, AWholeMemoIsPrintedToItsEnd)
         parole << QStringLiteral("p%1").arg(i, 4, 10, QLatin1Char('0'));
     const QString memo = parole.join(QLatin1Char(' '));
     ASSERT_GT(memo.size(), 3000);
-    form.reset();
     host.archive().execute(QStringLiteral("INSERT INTO TABX (CODICE, NOME, MEMO) VALUES (1, 'nota', '%1')").arg(memo));
-    transaction.commit();
-    apriTabellaPrincipale(QStringLiteral("TABX"));
-    nuovoForm();
+    nuovaFinestraSu(QStringLiteral("TABX"));
     {
         query::TTabIntTmp::Scrittura scrittura(form->TabIntTmp);
         for (form->TabIntTmp.first(); !form->TabIntTmp.eof(); form->TabIntTmp.next()) {
@@ -665,6 +668,38 @@ TEST_F(PrintFlowTest, AWholeMemoIsPrintedToItsEnd)
             stampate << parola.testo;
     }
     EXPECT_EQ(stampate, parole);
+}
+
+// An answer too wide for the page even with its texts narrowed: the user is
+// told which columns are left out, and the others are printed.
+TEST_F(PrintFlowTest, ColumnsThatDoNotFitAreNamedToTheUser)
+{
+    host.archive().execute(
+        QStringLiteral("INSERT INTO TABX (CODICE, NOME, NUMERO, UTENTE) VALUES (7, 'impostazione', 123456, 3)"));
+    nuovaFinestraSu(QStringLiteral("TABX"));
+    ASSERT_TRUE(form->EseguiInterrogazione());
+    script.expectModal(QStringLiteral("TitStForm"), [](ui::Form& d) {
+        auto& dialogo = static_cast<output::TTitStForm&>(d);
+        scegli(dialogo.RadioGroup1, 0);
+        dialogo.OKBtn->click();
+    });
+    script.expectMessage(QStringLiteral("Attenzione: le colonne DATA, MEMO, LIVELLO1, LIVELLO2, UTENTE non entrano nella "
+                                        "larghezza della pagina e non saranno stampate. Per stamparle scegliere "
+                                        "\"Stampa Orizzontale\" o nascondere altre colonne con F3."),
+                         ui::MessageKind::Warning);
+    accettaOpzioni(script);
+    QTemporaryDir cartella;
+    const QString pdf = cartella.filePath(QStringLiteral("larga.pdf"));
+    script.expectModal(QStringLiteral("ReportPreviewWindow"), [&](ui::Form& d) {
+        static_cast<reportengine::PreviewWindow&>(d).savePdf(pdf);
+        d.close();
+    });
+    form->ButtonStampa->click();
+    const QString testo = test_support::pdfText(pdf).simplified();
+    EXPECT_TRUE(testo.contains(QStringLiteral("CODICE CODPROGETTO CODSITUAZIONE TIPO NOME NUMERO TESTO")))
+        << testo.toStdString();
+    EXPECT_TRUE(testo.contains(QStringLiteral("7 impostazione 123456"))) << testo.toStdString();
+    EXPECT_FALSE(testo.contains(QStringLiteral("UTENTE"))) << testo.toStdString();
 }
 
 } // namespace
