@@ -45,8 +45,15 @@ unsigned bitMaschera(NotificaL6 notifica)
 QByteArray ansi(const QString& testo)
 {
     QByteArray byte;
-    os::appendWindows1252(testo.left(256), byte);
+    os::appendWindows1252(testo, byte);
     return byte;
+}
+
+// The engine knows its names by their first 256 characters; contents (a
+// whole memo), file names and texts travel whole.
+QByteArray ansiNome(const QString& nome)
+{
+    return ansi(nome.left(256));
 }
 
 void errore(const QString& testo)
@@ -415,7 +422,7 @@ int TL6_::DefineVariableStart()
 
 int TL6_::DefineVariableExt(const QString& name, const QString& contents, int type, const QString& parameter)
 {
-    return reportengine::LlDefineVariableExtA(hLlJob, ansi(name).constData(), ansi(contents).constData(), type,
+    return reportengine::LlDefineVariableExtA(hLlJob, ansiNome(name).constData(), ansi(contents).constData(), type,
                                               ansi(parameter).constData());
 }
 
@@ -426,7 +433,7 @@ int TL6_::DefineFieldStart()
 
 int TL6_::DefineFieldExt(const QString& name, const QString& contents, int type, const QString& parameter)
 {
-    return reportengine::LlDefineFieldExtA(hLlJob, ansi(name).constData(), ansi(contents).constData(), type,
+    return reportengine::LlDefineFieldExtA(hLlJob, ansiNome(name).constData(), ansi(contents).constData(), type,
                                            ansi(parameter).constData());
 }
 

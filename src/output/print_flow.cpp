@@ -77,6 +77,19 @@ std::unique_ptr<TGenTabStForm> costruisciPagine(query::TIBLQueryForm& form)
     return pagine;
 }
 
+// The length of the longest text line of the pages.
+int rigaPiuLunga(TGenTabStForm& pagine)
+{
+    worktables::WorkTable& righe = pagine.TabRigheT;
+    const db::Field* descrizione = righe.fieldByName(QStringLiteral("Descrizione"));
+    int lunghezza = 0;
+    db::ControlsFrozen bloccati(righe);
+    for (righe.first(); !righe.eof(); righe.next())
+        lunghezza = std::max(lunghezza, static_cast<int>(descrizione->asString().size()));
+    righe.first();
+    return lunghezza;
+}
+
 // The quick text report: the pages shown through the report's template.
 void stampaVeloce(query::TIBLQueryForm& form, TGenTabStForm& pagine, const QString& nomeReport,
                   const QString& directoryBin)
@@ -184,7 +197,7 @@ void StampaRisposta(query::TIBLQueryForm& form)
                                     ConBarraFinale(directoryBin) + QStringLiteral("Report\\") + nomeReport + QStringLiteral(".lst"));
         } else {
             const QString generato = ConBarraFinale(directoryBin) + QStringLiteral("Report\\KVXTemp.lst");
-            CreaFileLSTStandard(form, generato);
+            CreaFileLSTStandard(form, generato, rigaPiuLunga(*pagine));
             StampaReportLSTStandard(form, *pagine, 512, generato);
         }
     } else if (tipo == kReportAvanzato) {

@@ -2,12 +2,14 @@
 
 #include "db/dataset.h"
 #include "db/field.h"
+#include "os/format_settings.h"
 #include "os/native_path.h"
 #include "output/field_kinds.h"
 #include "output/folder_text.h"
 #include "output/gentabst_form.h"
 #include "output/l6.h"
 #include "output/report_project.h"
+#include "output/text_lines.h"
 #include "query/ibfquer_form.h"
 #include "query/iblquery_form.h"
 #include "ui/db_grid.h"
@@ -28,6 +30,14 @@ constexpr int kBooleano = 0x02000000;
 constexpr int kData = 0x04000002;
 constexpr int kTesto = 0x10000000;
 constexpr int kRisultatoNonEntra = -998;
+constexpr int kRisultatoFileMancante = -22;
+constexpr int kRisultatoProgettoIlleggibile = -23;
+
+void progettoMancante(const QString& file)
+{
+    ui::messageBox(QStringLiteral("Attenzione: file ") + file + QStringLiteral(" non trovato, impossibile continuare"),
+                   ui::MessageKind::Error);
+}
 
 using Totali = std::array<long double, query::CodiciColonna::Dimensione>;
 
@@ -41,9 +51,23 @@ void configura(TL6_& l6)
     l6.SetMultipleTableLines(TPropYesNo::Yes);
 }
 
-QString testoNumero(long double valore)
+// A decimal number's text always shows its decimal separator: the engine
+// prints such a number with the project's decimals (100 as "100,00", like
+// 50,5 as "50,50"), and digits alone as the integer they are.
+QString testoDecimale(double valore)
 {
-    return QString::number(static_cast<double>(valore), 'g', 17);
+    QString testo = os::floatToText(valore);
+    if (std::isfinite(valore) && !testo.contains(os::formatSettings().decimalSeparator)
+        && !testo.contains(QLatin1Char('E')))
+        testo += os::formatSettings().decimalSeparator + QStringLiteral("0");
+    return testo;
+}
+
+QString testoTotale(const db::Field& campo, long double valore)
+{
+    if (campo.dataType() == db::FieldType::Float)
+        return testoDecimale(static_cast<double>(valore));
+    return QString::number(static_cast<qint64>(std::llround(valore)));
 }
 
 // What the advanced report is given: the variables, and for the current
@@ -95,12 +119,12 @@ public:
             const QString nome = QStringLiteral("Totale.") + campo.fieldName();
             if (progetto) {
                 // In the designer the totals show a value of the record.
-                l6.DefineFieldExt(nome, campo.asString(), kNumerico);
+                l6.DefineFieldExt(nome, ValorePerMotore(campo).contenuto, kNumerico);
                 continue;
             }
             if (!fine)
                 totali_[static_cast<std::size_t>(numero)] += campo.asFloat();
-            l6.DefineFieldExt(nome, testoNumero(totali_[static_cast<std::size_t>(numero)]), kNumerico);
+            l6.DefineFieldExt(nome, testoTotale(campo, totali_[static_cast<std::size_t>(numero)]), kNumerico);
         }
     }
 
@@ -117,9 +141,8 @@ private:
 bool avviaStampa(TL6_& l6, query::TIBLQueryForm& form, int opzioni, const QString& file)
 {
     const int avvio = l6.PrintWithBoxStart(2, file, opzioni, 2, &form, QStringLiteral("Stampa in corso..."));
-    if (avvio == -22)
-        ui::messageBox(QStringLiteral("Attenzione: file ") + file + QStringLiteral(" non trovato, impossibile continuare"),
-                       ui::MessageKind::Error);
+    if (avvio == kRisultatoFileMancante)
+        progettoMancante(file);
     else if (avvio != 0)
         ui::messageBox(QStringLiteral("Attenzione: il file ") + file
                            + QStringLiteral(" non è un report valido per questa query\r\nSugg.: controllare i campi con "
@@ -176,8 +199,8 @@ ValoreMotore ValorePerMotore(const db::Field& campo)
     switch (campo.dataType()) {
     case db::FieldType::Smallint:
     case db::FieldType::Integer:
-    case db::FieldType::Largeint:
-    case db::FieldType::Float: return {kNumerico, campo.asString()};
+    case db::FieldType::Largeint: return {kNumerico, campo.asString()};
+    case db::FieldType::Float: return {kNumerico, campo.isNull() ? QString() : testoDecimale(campo.asFloat())};
     case db::FieldType::Boolean: return {kBooleano, campo.asString()};
     case db::FieldType::Date: {
         // A date as its day number; an empty one stays empty.
@@ -191,14 +214,22 @@ ValoreMotore ValorePerMotore(const db::Field& campo)
 
 void CreaFileLSTAvanzato(query::TIBLQueryForm& form, bool orizzontale, const QString& file)
 {
-    ScriviProgetto(file, RigheProgettoAvanzato(progetto(form, orizzontale)));
+    const ProgettoAvanzato p = progetto(form, orizzontale);
+    ScriviProgetto(file, RigheProgettoAvanzato(p));
     form.StampaAggiornata = true;
     form.TipoReportLST = 0;
+    const QStringList escluse = ImpaginaColonne(*p.dati, p.griglia, p.memoEstesi, LimiteLarghezza(orizzontale)).escluse;
+    if (!escluse.isEmpty())
+        ui::messageBox(QStringLiteral("Attenzione: le colonne %1 non entrano nella larghezza della pagina e non saranno "
+                                      "stampate. Per stamparle scegliere \"Stampa Orizzontale\" o nascondere altre "
+                                      "colonne con F3.")
+                           .arg(escluse.join(QStringLiteral(", "))),
+                       ui::MessageKind::Warning);
 }
 
-void CreaFileLSTStandard(query::TIBLQueryForm& form, const QString& file)
+void CreaFileLSTStandard(query::TIBLQueryForm& form, const QString& file, int caratteriRiga)
 {
-    ScriviProgetto(file, RigheProgettoStandard(form.CarattereStampa, Qt::black));
+    ScriviProgetto(file, RigheProgettoStandard(form.CarattereStampa, Qt::black, caratteriRiga));
     form.StampaAggiornata = true;
     form.TipoReportLST = 1;
 }
@@ -206,9 +237,10 @@ void CreaFileLSTStandard(query::TIBLQueryForm& form, const QString& file)
 void StampaReportLstAvanzato(query::TIBLQueryForm& form, int opzioni, const QString& file)
 {
     TL6_ l6(&form);
-    configura(l6);
     db::DataSet& dati = DatiStampa(form);
-    {
+    // Without a job the engine has already said why; nothing is printed.
+    if (l6.hLlJob >= 0) {
+        configura(l6);
         db::ControlsFrozen bloccati(dati);
         dati.fetchAll();
         dati.first();
@@ -251,6 +283,8 @@ void StampaReportLstAvanzato(query::TIBLQueryForm& form, int opzioni, const QStr
 void StampaReportLSTStandard(query::TIBLQueryForm& form, TGenTabStForm& pagine, int opzioni, const QString& file)
 {
     TL6_ l6(&form);
+    if (l6.hLlJob < 0)
+        return;
     configura(l6);
     worktables::WorkTable& testate = pagine.TabTestatT;
     worktables::WorkTable& righe = pagine.TabRigheT;
@@ -300,6 +334,8 @@ void DisegnaReport(query::TIBLQueryForm& form, int tipoReport, const QString& no
                    const QString& directoryBin)
 {
     TL6_ l6(&form);
+    if (l6.hLlJob < 0)
+        return;
     configura(l6);
     db::DataSet& dati = DatiStampa(form);
     DefinizioniAvanzate definizioni(form, dati, TotaliPresenti(dati, form.Generatore->Codici, form.VistaRecord));
@@ -328,14 +364,20 @@ void DisegnaReport(query::TIBLQueryForm& form, int tipoReport, const QString& no
                 form.StampaAggiornata = false;
             file = cartella + QStringLiteral("KVXTemp.lst");
             if (!form.StampaAggiornata)
-                CreaFileLSTStandard(form, file);
+                CreaFileLSTStandard(form, file, kLunghezzaRigaStampa);
         }
     } else {
         return;
     }
     dati.first();
-    l6.DesignLayout(0, form.isVisible() ? static_cast<QWidget*>(&form) : nullptr, false, file, 2,
-                    QStringLiteral("Design Lists"));
+    const int esito = l6.DesignLayout(0, form.isVisible() ? static_cast<QWidget*>(&form) : nullptr, false, file, 2,
+                                      QStringLiteral("Design Lists"));
+    if (esito == kRisultatoFileMancante)
+        progettoMancante(file);
+    else if (esito == kRisultatoProgettoIlleggibile)
+        ui::messageBox(QStringLiteral("Attenzione: il file ") + file
+                           + QStringLiteral(" non è un report leggibile, impossibile modificarlo"),
+                       ui::MessageKind::Error);
 }
 
 } // namespace output

@@ -21,8 +21,9 @@ db::DataSet& DatiStampa(query::TIBLQueryForm& form);
 // TipoReportLST is 0. Throws std::runtime_error when the file cannot be
 // written.
 void CreaFileLSTAvanzato(query::TIBLQueryForm& form, bool orizzontale, const QString& file);
-// The simple project; StampaAggiornata set, TipoReportLST 1.
-void CreaFileLSTStandard(query::TIBLQueryForm& form, const QString& file);
+// The simple project, for text lines of at most caratteriRiga characters;
+// StampaAggiornata set, TipoReportLST 1.
+void CreaFileLSTStandard(query::TIBLQueryForm& form, const QString& file, int caratteriRiga);
 
 // The advanced print of the form's print data set through the project
 // `file`; print options 512 end in the preview.

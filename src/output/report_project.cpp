@@ -6,10 +6,12 @@
 #include "os/windows_1252.h"
 #include "output/field_kinds.h"
 #include "query/column_codes.h"
+#include "ui/db_grid.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <stdexcept>
 
 namespace output {
@@ -43,12 +45,6 @@ QString lineaCarattere(const QFont& carattere, const QColor& colore, const QStri
                .arg(carattere.underline() ? 1 : 0)
                .arg(carattere.strikeOut() ? 1 : 0)
            + coda + carattere.family() + QLatin1Char('}');
-}
-
-QString larghezzaColonna(const db::Field& campo)
-{
-    const int caratteri = campo.displayWidth();
-    return caratteri < 3 ? QStringLiteral("20000") : QString::number(caratteri * 2) + QStringLiteral("000");
 }
 
 void intestazione(QStringList& righe, const QStringList& descrizione)
@@ -155,30 +151,99 @@ void oggettoTesto(QStringList& righe, const QString& rect, const QString& testo)
           << QStringLiteral("  ,OptimSpaces=TRUE,Text=") + kVirgolette + testo + kVirgolette << QStringLiteral("  }");
 }
 
-// Calls fn with each visible field of dati and the start of its column
-// line (its width, and its alignment for a number) while the running width
-// stays within the page; the total keeps growing past the first column that
-// does not fit, so every later one is left out too.
-template <typename Fn>
-void perColonneVisibili(const db::DataSet& dati, int limite, Fn fn)
+// The start of a column line: its width, its alignment for a number.
+QString inizioColonna(const ColonnaElenco& colonna)
 {
-    int totale = 0;
-    for (int i = 0; i < dati.fieldCount(); ++i) {
-        const db::Field& campo = *dati.field(i);
-        if (!campo.visible())
-            continue;
-        const QString larghezza = larghezzaColonna(campo);
-        totale += larghezza.toInt();
-        if (totale >= limite)
-            continue;
-        QString colonna = QStringLiteral("  ,Width=") + larghezza;
-        if (CampoNumerico(campo.dataType()))
-            colonna += QStringLiteral(",Align=2");
-        fn(campo, colonna);
-    }
+    QString testo = QStringLiteral("  ,Width=%1").arg(colonna.larghezza);
+    if (CampoNumerico(colonna.campo->dataType()))
+        testo += QStringLiteral(",Align=2");
+    return testo;
+}
+
+bool campoDiTesto(db::FieldType tipo)
+{
+    return tipo == db::FieldType::String || CampoTestoLungo(tipo);
+}
+
+// 2 mm a character, in thousandths of a millimetre; a narrow column is
+// 20 mm, and a column is never narrower than its title.
+int larghezzaPer(int caratteri, const QString& titolo)
+{
+    const int base = caratteri < 3 ? 20000 : caratteri * 2000;
+    return std::max(base, (static_cast<int>(titolo.size()) + 1) * 2000);
 }
 
 } // namespace
+
+int LimiteLarghezza(bool orizzontale)
+{
+    return orizzontale ? 257800 : 182000;
+}
+
+ColonneElenco ImpaginaColonne(const db::DataSet& dati, const QList<ColonnaGriglia>& griglia, bool memoEstesi,
+                              int limite)
+{
+    const auto nascostaInGriglia = [&griglia](const QString& nome) {
+        for (const ColonnaGriglia& colonna : griglia) {
+            if (colonna.nomeCampo == nome)
+                return !colonna.visibile;
+        }
+        return false;
+    };
+    ColonneElenco risultato;
+    QList<int> minime;
+    qint64 totale = 0;
+    for (int i = 0; i < dati.fieldCount(); ++i) {
+        const db::Field& campo = *dati.field(i);
+        if (!campo.visible() || nascostaInGriglia(campo.fieldName()))
+            continue;
+        const db::FieldType tipo = campo.dataType();
+        // A whole memo gets the widest text column, so that a long one still
+        // fits the height of a page.
+        const int mostrati = memoEstesi && CampoTestoLungo(tipo) ? ui::kMaxTextColumnCharacters
+                             : campoDiTesto(tipo) ? std::min(campo.displayWidth(), ui::kMaxTextColumnCharacters)
+                                                  : campo.displayWidth();
+        // Texts that wrap can give up width: strings, and memos printed
+        // whole. A string wraps when it is shown narrower than it may be
+        // long; a whole memo always does.
+        const bool riducibile = tipo == db::FieldType::String || (memoEstesi && CampoTestoLungo(tipo));
+        const bool aCapo = riducibile && (CampoTestoLungo(tipo) || mostrati < campo.displayWidth());
+        ColonnaElenco colonna{&campo, larghezzaPer(mostrati, campo.fieldName()), aCapo};
+        minime << (riducibile ? std::min(colonna.larghezza, larghezzaPer(std::min(mostrati, 10), campo.fieldName()))
+                              : colonna.larghezza);
+        totale += colonna.larghezza;
+        risultato.colonne << colonna;
+    }
+
+    const qint64 eccesso = totale - (limite - 1);
+    qint64 cedibile = 0;
+    for (qsizetype i = 0; i < risultato.colonne.size(); ++i)
+        cedibile += risultato.colonne[i].larghezza - minime[i];
+    if (eccesso > 0 && cedibile > 0) {
+        const qint64 taglio = std::min(eccesso, cedibile);
+        for (qsizetype i = 0; i < risultato.colonne.size(); ++i) {
+            ColonnaElenco& colonna = risultato.colonne[i];
+            const qint64 margine = colonna.larghezza - minime[i];
+            if (margine <= 0)
+                continue;
+            // Rounded up, so the cuts together are never short of the excess.
+            colonna.larghezza -= static_cast<int>(std::min(margine, (taglio * margine + cedibile - 1) / cedibile));
+            colonna.aCapo = true;
+        }
+    }
+
+    qint64 corrente = 0;
+    QList<ColonnaElenco> stampate;
+    for (const ColonnaElenco& colonna : risultato.colonne) {
+        corrente += colonna.larghezza;
+        if (corrente < limite)
+            stampate << colonna;
+        else
+            risultato.escluse << colonna.campo->fieldName();
+    }
+    risultato.colonne = stampate;
+    return risultato;
+}
 
 bool TotaliPresenti(const db::DataSet& dati, const query::CodiciColonna& codici, bool vistaRecord)
 {
@@ -219,7 +284,6 @@ QStringList RigheProgettoAvanzato(const ProgettoAvanzato& progetto)
     variabiliSomma(righe, QStringLiteral("Sum"));
     livelli(righe);
 
-    const int limite = progetto.orizzontale ? 257800 : 182000;
     oggettoElenco(righe,
                   progetto.orizzontale ? QStringLiteral("(11600,27400,269400,193600)")
                                        : QStringLiteral("(11600,27400,193600,269400)"),
@@ -231,14 +295,19 @@ QStringList RigheProgettoAvanzato(const ProgettoAvanzato& progetto)
     const int colonneGriglia = static_cast<int>(progetto.griglia.size());
     const query::CodiciColonna& codici = *progetto.codici;
 
-    // The data line: each visible column while the running width fits.
+    // The three lines print the same columns, so every title stands over
+    // its own column and every total under it.
+    const QList<ColonnaElenco> colonne =
+        ImpaginaColonne(*progetto.dati, progetto.griglia, progetto.memoEstesi, LimiteLarghezza(progetto.orizzontale))
+            .colonne;
+
     righe << riga(QStringLiteral("[Columns]")) << QStringLiteral("  {");
-    perColonneVisibili(*progetto.dati, limite, [&](const db::Field& campo, QString colonna) {
-        colonna += progetto.memoEstesi && CampoTestoLungo(campo.dataType())
-                       ? QStringLiteral(",Separator=TRUE,Fit=1,SepWidth=0,Expression=TRUE") + kSpazio
-                       : kColonna;
-        righe << colonna + FormattazioneCampoReportLSTAvanzato(campo, QStringLiteral("DETTAGLI"), codici) + kVirgolette;
-    });
+    for (const ColonnaElenco& colonna : colonne) {
+        const QString testo = colonna.aCapo ? QStringLiteral(",Separator=TRUE,Fit=1,SepWidth=0,Expression=TRUE") + kSpazio
+                                            : kColonna;
+        righe << inizioColonna(colonna) + testo
+                     + FormattazioneCampoReportLSTAvanzato(*colonna.campo, QStringLiteral("DETTAGLI"), codici) + kVirgolette;
+    }
     cornici(righe, colonneGriglia);
     righe << QStringLiteral("  LFont=default") << QStringLiteral("  LCondition=TipoRiga='DETTAGLI'")
           << QStringLiteral("  IgnoreEmpty=1") << QStringLiteral("  }");
@@ -248,41 +317,29 @@ QStringList RigheProgettoAvanzato(const ProgettoAvanzato& progetto)
         righe << riga(QStringLiteral("[Columns1]")) << QStringLiteral("  {");
         const QString carattereTotali = lineaCarattere(progetto.carattere, progetto.colore, QStringLiteral(",-11,0,0,0,"),
                                                        QStringLiteral(",0,3,2,1,34,"), true);
-        perColonneVisibili(*progetto.risposta, limite, [&](const db::Field& campo, QString colonna) {
-            colonna += QStringLiteral(",Separator=TRUE,SepWidth=0,Expression=TRUE,") + carattereTotali + kSpazio;
-            if (progetto.totaliPresenti && codici.Totale(campo.fieldNo()))
-                colonna += FormattazioneCampoReportLSTAvanzato(campo, QStringLiteral("TOTALI"), codici) + kVirgolette;
+        for (const ColonnaElenco& colonna : colonne) {
+            QString testo = inizioColonna(colonna) + QStringLiteral(",Separator=TRUE,SepWidth=0,Expression=TRUE,")
+                            + carattereTotali + kSpazio;
+            if (progetto.totaliPresenti && codici.Totale(colonna.campo->fieldNo()))
+                testo += FormattazioneCampoReportLSTAvanzato(*colonna.campo, QStringLiteral("TOTALI"), codici) + kVirgolette;
             else
-                colonna += QStringLiteral("\" \"") + kVirgolette;
-            righe << colonna;
-        });
+                testo += QStringLiteral("\" \"") + kVirgolette;
+            righe << testo;
+        }
         cornici(righe, colonneGriglia);
         righe << QStringLiteral("  LFont=default") << QStringLiteral("  LCondition=TipoRiga='TOTALI'")
               << QStringLiteral("  IgnoreEmpty=1") << QStringLiteral("  }");
     }
 
-    // The header line: the grid's columns with their names.
+    // The header line: the name of each printed column over it.
     righe << riga(QStringLiteral("[HeaderColumns]")) << QStringLiteral("  {");
-    int totale = 0;
-    QList<int> visibili;
+    for (const ColonnaElenco& colonna : colonne)
+        righe << inizioColonna(colonna) + kColonna + QLatin1Char('"') + colonna.campo->fieldName() + QLatin1Char('"')
+                     + kVirgolette;
     for (int i = 0; i < colonneGriglia; ++i) {
-        const ColonnaGriglia& colonna = progetto.griglia[i];
-        if (colonna.visibile)
-            visibili << i;
-        const db::Field* campo = progetto.dati->findField(colonna.nomeCampo);
-        if (!campo)
-            continue;
-        const QString larghezza = larghezzaColonna(*campo);
-        totale += larghezza.toInt();
-        if (totale >= limite)
-            continue;
-        QString testo = QStringLiteral("  ,Width=") + larghezza;
-        if (CampoNumerico(campo->dataType()))
-            testo += QStringLiteral(",Align=2");
-        righe << testo + kColonna + QLatin1Char('"') + colonna.nomeCampo + QLatin1Char('"') + kVirgolette;
+        if (progetto.griglia[i].visibile)
+            righe << QStringLiteral("  Frame%1=,Show=TRUE,Width=0,SpaceOut=0").arg(i);
     }
-    for (int i : visibili)
-        righe << QStringLiteral("  Frame%1=,Show=TRUE,Width=0,SpaceOut=0").arg(i);
     righe << QStringLiteral("  LFont=default") << QStringLiteral("  LCondition=") << QStringLiteral("  IgnoreEmpty=1")
           << QStringLiteral("  }");
     righe << riga(QStringLiteral("[GroupColumnsX]")) << QStringLiteral("  {") << QStringLiteral("  DataLineMustFollow=TRUE")
@@ -299,8 +356,18 @@ QStringList RigheProgettoAvanzato(const ProgettoAvanzato& progetto)
     return righe;
 }
 
-QStringList RigheProgettoStandard(const QFont& carattere, const QColor& colore)
+QStringList RigheProgettoStandard(const QFont& carattere, const QColor& colore, int caratteriRiga)
 {
+    // The one column spans the list; the text lines are fixed-pitch, so the
+    // font is made small enough for the longest of them to stay inside it.
+    constexpr int kLarghezzaElenco = 196700 - 12000;
+    constexpr int kSpazi = 2000;
+    // A fixed-pitch character is at most 0.61 of the point size wide; a
+    // point is 352.8 thousandths of a millimetre.
+    const int massimo = static_cast<int>((kLarghezzaElenco - kSpazi) / (std::max(caratteriRiga, 1) * 0.61 * 352.8));
+    QFont adattato = carattere;
+    adattato.setPointSize(std::max(1, std::min(carattere.pointSize() > 0 ? carattere.pointSize() : 8, massimo)));
+
     QStringList righe;
     intestazione(righe, {QStringLiteral("Text=Stampa Query"), QStringLiteral("FileVersion=3"),
                          QStringLiteral("Units=SCM-Units"), QStringLiteral("TextQuote.Start=168"),
@@ -315,11 +382,11 @@ QStringList RigheProgettoStandard(const QFont& carattere, const QColor& colore)
     livelli(righe);
     oggettoElenco(righe, QStringLiteral("(12000,6000,196700,276700)"), QStringLiteral("(255,255,255)"),
                   QStringLiteral("(255,255,255)"), QStringLiteral("14"), QStringLiteral("-26860"),
-                  lineaCarattere(carattere, colore, QStringLiteral(",-16,0,0,0,"), QStringLiteral(",0,0,0,0,0,"),
-                                 carattere.bold()),
+                  lineaCarattere(adattato, colore, QStringLiteral(",-16,0,0,0,"), QStringLiteral(",0,0,0,0,0,"),
+                                 adattato.bold()),
                   QStringLiteral("1"), QStringLiteral("(192,192,192)"));
     righe << riga(QStringLiteral("[Columns]")) << QStringLiteral("  {")
-          << QStringLiteral("  ,Width=269000") + kColonna + QStringLiteral("Descrizione") + kVirgolette;
+          << QStringLiteral("  ,Width=%1").arg(kLarghezzaElenco) + kColonna + QStringLiteral("Descrizione") + kVirgolette;
     cornici(righe, 4);
     righe << QStringLiteral("  LFont=default") << QStringLiteral("  LCondition=") << QStringLiteral("  IgnoreEmpty=1")
           << QStringLiteral("  }") << riga(QStringLiteral("[GroupColumnsX]")) << QStringLiteral("  {")

@@ -370,7 +370,7 @@ void PagePrinter::prepare(const LineLayout& line, const EvaluationContext& conte
         PreparedCell& out = prepared.cells[static_cast<std::size_t>(i)];
         out.layout = &cell;
         out.style = &style.cells[static_cast<std::size_t>(i)];
-        out.text = cell.text.evaluate(context).display();
+        out.text = cell.text.evaluate(context).display(layout_.decimals);
         if (prepared.empty && !out.text.trimmed().isEmpty())
             prepared.empty = false;
         if (cell.fit) {
@@ -398,9 +398,25 @@ void PagePrinter::drawClipped(const PreparedCell& cell, const QRectF& area, cons
     const CellLayout& layout = *cell.layout;
     useStyle(*cell.style);
     painter_->save();
-    if (!layout.fit)
-        painter_->setClipRect(area);
+    // A wrapped cell is as high as its text, so the clip only keeps a word
+    // wider than the column from running into the next one.
+    painter_->setClipRect(area);
     painter_->drawText(textArea, horizontal(layout.align) | Qt::AlignTop | (layout.fit ? Qt::TextWordWrap : 0), cell.text);
+    painter_->restore();
+}
+
+// A right-aligned value (a number) wider than its column is printed whole
+// in a smaller size of its font instead of losing its leading digits.
+void PagePrinter::drawShrunk(const PreparedCell& cell, const QRectF& area, const QRectF& textArea, double width)
+{
+    const CellStyle& style = *cell.style;
+    QFont smaller = style.font;
+    smaller.setPointSizeF(std::max(1.0, style.font.pointSizeF() * textArea.width() / width * 0.98));
+    painter_->save();
+    painter_->setFont(smaller);
+    painter_->setPen(style.color);
+    painter_->setClipRect(area);
+    painter_->drawText(textArea, Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine, cell.text);
     painter_->restore();
 }
 
@@ -473,6 +489,10 @@ void PagePrinter::drawTexts(const PreparedLine& line, const std::vector<QRectF>&
                 boxOffset = (textArea.width() - width) / 2;
                 offset = (textArea.width() - advance) / 2;
             }
+            if (layout.align == 2 && width > textArea.width() && textArea.width() > 0) {
+                drawShrunk(cell, area, textArea, width);
+                continue;
+            }
             const QRectF box(textArea.x() + boxOffset, textArea.y(), width, row.ascent() + row.descent());
             const QRectF clip = textArea.contains(box) ? area : area.intersected(textArea);
             const double x = textArea.x() + offset;
@@ -544,7 +564,7 @@ void PagePrinter::drawTextObjects(const EvaluationContext& context)
         double y = px(text.rect.top());
         const bool oneLine = px(text.rect.height()) < 2 * metrics.height();
         for (const TextLine& line : text.lines) {
-            QString printed = line.text.evaluate(context).display();
+            QString printed = line.text.evaluate(context).display(layout_.decimals);
             if (line.optimSpaces)
                 printed = optimised(printed);
             const QRectF area(px(text.rect.left()), y, width, 1e6);

@@ -103,6 +103,7 @@ private:
     void drawLine(const PreparedLine& line, double top);
     void drawTexts(const PreparedLine& line, const std::vector<QRectF>& areas);
     void drawClipped(const PreparedCell& cell, const QRectF& area, const QRectF& textArea);
+    void drawShrunk(const PreparedCell& cell, const QRectF& area, const QRectF& textArea, double width);
     void drawTextObjects(const EvaluationContext& context);
     void endPage();
     void useStyle(const CellStyle& style);

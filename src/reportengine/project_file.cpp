@@ -349,7 +349,14 @@ std::optional<ProjectFile> readProjectFile(const QString& path, QString* error)
             *error = file.errorString();
         return std::nullopt;
     }
-    return parseProject(file.readAll(), error);
+    const QByteArray bytes = file.readAll();
+    // An empty file is no project: printed, it would give a blank page.
+    if (bytes.trimmed().isEmpty()) {
+        if (error)
+            *error = QStringLiteral("il file è vuoto");
+        return std::nullopt;
+    }
+    return parseProject(bytes, error);
 }
 
 bool writeProjectFile(const ProjectFile& project, const QString& path, QString* error)

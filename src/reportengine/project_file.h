@@ -102,7 +102,7 @@ std::optional<ProjectFile> parseProject(const QByteArray& bytes, QString* error 
 QByteArray writeProject(const ProjectFile& project);
 
 // Reads and writes files by native path; reading fails with a reason when
-// the file cannot be opened; writing returns false with a reason.
+// the file cannot be opened or is empty; writing returns false with a reason.
 std::optional<ProjectFile> readProjectFile(const QString& path, QString* error = nullptr);
 bool writeProjectFile(const ProjectFile& project, const QString& path, QString* error = nullptr);
 

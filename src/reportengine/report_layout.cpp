@@ -81,6 +81,11 @@ private:
         if (layout_.pageWidth < 10000 || layout_.pageHeight < 10000 || layout_.pageWidth > 2000000
             || layout_.pageHeight > 2000000)
             throw LayoutError(QStringLiteral("[Layout]: dimensioni della pagina non valide"));
+        if (const auto decimals = section.value(QStringLiteral("Decimals"))) {
+            layout_.decimals = integer(*decimals, QStringLiteral("[Layout] Decimals"));
+            if (layout_.decimals < 0 || layout_.decimals > 15)
+                throw LayoutError(QStringLiteral("[Layout]: numero di decimali non valido"));
+        }
         if (const auto text = section.value(QStringLiteral("DefFont")))
             defaultFont_ = font(*text, QStringLiteral("[Layout] DefFont"));
     }

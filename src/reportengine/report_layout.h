@@ -5,8 +5,9 @@
 // millimetre, as in the file.
 //
 // Read from the file:
-// - [Layout]: xSize, ySize (the page; wider than high is landscape) and
-//   DefFont, the font of objects without their own.
+// - [Layout]: xSize, ySize (the page; wider than high is landscape),
+//   Decimals (how many decimals a number with a fractional part prints
+//   with) and DefFont, the font of objects without their own.
 // - [Layer]: LayerID and its Condition; an object on a layer whose
 //   condition fails on a page is not drawn on it.
 // - [Object] with a [Columns] block: the list. Rect=(left,top,right,bottom),
@@ -104,6 +105,7 @@ struct TextObjectLayout {
 struct ReportLayout {
     int pageWidth = 210000;
     int pageHeight = 297000;
+    int decimals = -1; // none given: numbers print as the module writes them
     QMap<int, Expression> layers;
     std::optional<ListLayout> list;
     QList<TextObjectLayout> texts;

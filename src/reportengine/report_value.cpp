@@ -1,8 +1,10 @@
 #include "reportengine/report_value.h"
 
 #include "os/format_settings.h"
+#include "reportengine/number_format.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <cmath>
 
 namespace reportengine {
@@ -26,6 +28,7 @@ Value Value::number(double number)
     Value v;
     v.type_ = Type::Number;
     v.number_ = number;
+    v.whole_ = std::isfinite(number) && std::floor(number) == number;
     return v;
 }
 
@@ -57,8 +60,14 @@ Value Value::fromDefinition(const QString& contents, unsigned typeCode)
 {
     const QString trimmed = contents.trimmed();
     double number = 0;
-    if ((typeCode & 0xFF000000u) == kTypeNumeric)
-        return readLooseNumber(trimmed, number) ? Value::number(number) : Value::empty(Type::Number);
+    if ((typeCode & 0xFF000000u) == kTypeNumeric) {
+        if (!readLooseNumber(trimmed, number))
+            return Value::empty(Type::Number);
+        static const QRegularExpression digitsAlone(QStringLiteral("^[-+]?\\d+$"));
+        Value v = Value::number(number);
+        v.whole_ = digitsAlone.match(trimmed).hasMatch();
+        return v;
+    }
     if ((typeCode & 0xFF000000u) == (kTypeDateSerial & 0xFF000000u))
         return readLooseNumber(trimmed, number) ? Value::dateSerial(number) : Value::empty(Type::Date);
     if ((typeCode & 0xFF000000u) == kTypeBoolean) {
@@ -89,7 +98,7 @@ bool Value::toBoolean() const
     return !empty_ && number_ != 0;
 }
 
-QString Value::display() const
+QString Value::display(int decimals) const
 {
     if (type_ == Type::Text)
         return text_;
@@ -97,9 +106,9 @@ QString Value::display() const
         return QString();
     switch (type_) {
     case Type::Number:
-        return os::floatToText(number_);
+        return decimals >= 0 && !whole_ ? formatFixed(number_, 0, decimals) : os::floatToText(number_);
     case Type::Boolean:
-        return number_ != 0 ? QStringLiteral("True") : QStringLiteral("False");
+        return number_ != 0 ? QStringLiteral("S\u00EC") : QStringLiteral("No");
     case Type::Date:
         return os::dateToText(kSerialOrigin.addDays(static_cast<qint64>(std::floor(number_))));
     case Type::Text:

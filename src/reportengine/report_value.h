@@ -24,7 +24,8 @@ public:
     static Value dateSerial(double days);
     static Value empty(Type type);
     // Contents as the caller defines them, read by the type code: numbers
-    // with "," or "." as decimal separator, dates as a day number. Text that
+    // with "," or "." as decimal separator (digits alone, with an optional
+    // sign, are an integer), dates as a day number. Text that
     // does not read as its type gives an empty value of that type.
     static Value fromDefinition(const QString& contents, unsigned typeCode);
 
@@ -35,14 +36,18 @@ public:
     double toNumber() const;
     bool toBoolean() const;
     // How the value prints: numbers in the module's format (decimal ","),
-    // dates as dd/MM/yyyy, Booleans as "True"/"False".
-    QString display() const;
+    // dates as dd/MM/yyyy, Booleans as "Sì"/"No". With decimals of 0 or
+    // more (a project's "Decimals"), a number that is not a whole one, or
+    // that was defined with a decimal separator, prints with exactly that
+    // many decimals; a number defined as digits alone prints as it is.
+    QString display(int decimals = -1) const;
 
 private:
     Type type_ = Type::Text;
     QString text_;
     double number_ = 0;
     bool empty_ = false;
+    bool whole_ = false; // a number defined or computed as an integer
 };
 
 // Reads "1234,5", "-1.234,50", "1234.5": the separator that comes last is

@@ -14,6 +14,8 @@
 #include "query/output_hook.h"
 #include "reportengine/preview_window.h"
 #include "support/pdf_text.h"
+#include "ui/db_grid.h"
+#include "ui/grid_column.h"
 #include "ui/file_dialog.h"
 #include "ui/radio_group.h"
 
@@ -22,7 +24,11 @@
 #include <QDate>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -37,9 +43,24 @@ protected:
         QDir().mkpath(host.filePath(QStringLiteral("reportengine")));
         for (const QString& nome : lingue.entryList(QDir::Files))
             QFile::copy(lingue.filePath(nome), host.filePath(QStringLiteral("reportengine/") + nome));
+        nuovoForm();
+        output::InstallaUscite();
+    }
+
+    void nuovoForm()
+    {
         form = std::make_unique<query::TIBLQueryForm>(nullptr, 0, &database, QStringLiteral("DITTA"),
                                                       QStringLiteral("C:\\LAVORO\\"), host.path(), &principale);
-        output::InstallaUscite();
+    }
+
+    // A query window on `tabella` that sees what was written to the archive
+    // since the fixture's snapshot began.
+    void nuovaFinestraSu(const QString& tabella)
+    {
+        form.reset();
+        transaction.commit();
+        apriTabellaPrincipale(tabella);
+        nuovoForm();
     }
 
     void TearDown() override
@@ -230,17 +251,16 @@ void accettaOpzioni(ui::testing::Script& script)
 }
 
 // Runs "&Stampa" with the report kind chosen in the dialog (and, when
-// given, a report name), OK in the engine's options dialog, and the preview
-// saved as PDF; returns the PDF's text.
-QString stampaInAnteprima(query::TIBLQueryForm& form, ui::testing::Script& script, int tipo,
-                          const QString& nome, int* pagine)
+// given, a report name; whole memos when asked), OK in the engine's options
+// dialog, and the preview saved as PDF.
+void anteprimaInPdf(query::TIBLQueryForm& form, ui::testing::Script& script, int tipo, const QString& nome,
+                    const QString& pdf, int* pagine, bool memoEstesi = false)
 {
-    QTemporaryDir cartella;
-    const QString pdf = cartella.filePath(QStringLiteral("anteprima.pdf"));
-    script.expectModal(QStringLiteral("TitStForm"), [tipo, nome](ui::Form& d) {
+    script.expectModal(QStringLiteral("TitStForm"), [tipo, nome, memoEstesi](ui::Form& d) {
         auto& dialogo = static_cast<output::TTitStForm&>(d);
         dialogo.RadioGroup1->findChild<QAbstractButton*>(QStringLiteral("Item%1").arg(tipo))->click();
         dialogo.EditNomeReport->setText(nome);
+        dialogo.CheckStampaMemoEstesi->setChecked(memoEstesi);
         dialogo.OKBtn->click();
     });
     accettaOpzioni(script);
@@ -251,7 +271,76 @@ QString stampaInAnteprima(query::TIBLQueryForm& form, ui::testing::Script& scrip
         anteprima.close();
     });
     form.ButtonStampa->click();
+}
+
+// The same, returning the PDF's text.
+QString stampaInAnteprima(query::TIBLQueryForm& form, ui::testing::Script& script, int tipo,
+                          const QString& nome, int* pagine)
+{
+    QTemporaryDir cartella;
+    const QString pdf = cartella.filePath(QStringLiteral("anteprima.pdf"));
+    anteprimaInPdf(form, script, tipo, nome, pdf, pagine);
     return test_support::pdfText(pdf).simplified();
+}
+
+// A word of a PDF and where it lies on its page, in points from the top
+// left corner.
+struct ParolaPdf {
+    QString testo;
+    int pagina = 0;
+    double sinistra = 0;
+    double alto = 0;
+    double destra = 0;
+};
+
+struct TestoPdf {
+    double larghezza = 0;
+    double altezza = 0;
+    QList<ParolaPdf> parole;
+
+    const ParolaPdf* trova(const QString& testo, int pagina = 1) const
+    {
+        for (const ParolaPdf& parola : parole) {
+            if (parola.pagina == pagina && parola.testo == testo)
+                return &parola;
+        }
+        return nullptr;
+    }
+
+    // The words on the same line as `chiave`.
+    QList<ParolaPdf> riga(const ParolaPdf& chiave) const
+    {
+        QList<ParolaPdf> stessa;
+        for (const ParolaPdf& parola : parole) {
+            if (parola.pagina == chiave.pagina && std::abs(parola.alto - chiave.alto) < 1.5)
+                stessa << parola;
+        }
+        return stessa;
+    }
+};
+
+TestoPdf paroleDelPdf(const QString& pdf)
+{
+    static const QRegularExpression elemento(QStringLiteral(
+        "<page width=\"([\\d.]+)\" height=\"([\\d.]+)\"|<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
+        "xMax=\"([\\d.]+)\" yMax=\"[\\d.]+\">([^<]*)</word>"));
+    const QString html = test_support::popplerOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    TestoPdf letto;
+    int pagina = 0;
+    for (auto trovati = elemento.globalMatch(html); trovati.hasNext();) {
+        const QRegularExpressionMatch m = trovati.next();
+        if (!m.captured(1).isEmpty()) {
+            ++pagina;
+            letto.larghezza = m.captured(1).toDouble();
+            letto.altezza = m.captured(2).toDouble();
+            continue;
+        }
+        QString testo = m.captured(6);
+        testo.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&quot;"), QStringLiteral("\"")).replace(QStringLiteral("&apos;"), QStringLiteral("'")).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        letto.parole.append({testo, pagina, m.captured(3).toDouble(), m.captured(4).toDouble(), m.captured(5).toDouble()});
+    }
+    return letto;
 }
 
 TEST_F(PrintFlowTest, TheAdvancedReportOfTheAnswerWithItsTotals)
@@ -337,6 +426,280 @@ TEST_F(PrintFlowTest, TheDesignerOpensOnTheGeneratedProject)
     EXPECT_TRUE(disegnato);
     EXPECT_TRUE(QFile::exists(progettoGenerato()));
     EXPECT_TRUE(form->StampaAggiornata);
+}
+
+// The journal's answer through the two list report kinds, whole and with
+// columns hidden by F3: every shown column is printed with its title over
+// it, amounts and totals to the cent (the column without grouping with the
+// project's two decimals), a long description wrapped inside its column,
+// nothing past the edge of the A4 portrait page.
+TEST_F(PrintFlowTest, TheJournalPrintsEveryShownColumnUnderItsTitle)
+{
+    const QString lunga = QStringLiteral(
+        "Acquisto di cancelleria per l'ufficio amministrativo: risme di carta, buste commerciali, penne, "
+        "raccoglitori ad anelli e cartelline colorate per l'archivio del secondo semestre");
+    QString valore = lunga;
+    host.archive().execute(QStringLiteral("UPDATE VRUNPNOTA SET DESCRIZIONE = '%1', ENTRATA = 35191220.61 WHERE ID = 3")
+                               .arg(valore.replace(QLatin1Char('\''), QStringLiteral("''"))));
+    nuovaFinestraSu(QStringLiteral("VRUNPNOTA"));
+
+    const QStringList titoli = {"ID", "CONTO", "DATA", "DESCRIZIONE", "ENTRATA", "USCITA", "PROGRESSIVO"};
+    // Two movements as printed, column by column, and the totals.
+    const QStringList verdi = {"5", "BANCA", "10/01/2024", "Verdi", "10,00", "5,00", ""};
+    const QStringList affitto = {"1", "CASSA", "15/01/2024", "Affitto", "100,00", "", ""};
+    const QStringList totali = {"", "", "", "", "35.191.378,36", "5,00", ""};
+    const struct {
+        int tipo;
+        QStringList nascoste;
+    } casi[] = {
+        {0, {}}, {0, {"DESCRIZIONE"}}, {0, {"CONTO", "DESCRIZIONE"}}, {1, {}}, {1, {"DESCRIZIONE"}},
+    };
+    for (const auto& caso : casi) {
+        const std::string nome = QStringLiteral("tipo %1, nascoste: %2").arg(caso.tipo).arg(caso.nascoste.join(QLatin1Char(' '))).toStdString();
+        SCOPED_TRACE(nome);
+        ASSERT_TRUE(form->EseguiInterrogazione());
+        db::DataSet& risposta = *form->Risposta();
+        // ENTRATA totalled with two decimals, USCITA totalled without grouping.
+        form->Generatore->Codici.SettaCodice(risposta.fieldByName(QStringLiteral("ENTRATA"))->fieldNo(), 11);
+        form->Generatore->Codici.SettaCodice(risposta.fieldByName(QStringLiteral("USCITA"))->fieldNo(), 10);
+        for (const QString& nascosta : caso.nascoste) {
+            for (int i = 0; i < form->DBGrid2->columnCount(); ++i) {
+                if (form->DBGrid2->column(i)->fieldName() == nascosta)
+                    form->DBGrid2->setSelectedIndex(i);
+            }
+            form->NascondiColonna();
+        }
+
+        QTemporaryDir cartella;
+        const QString pdf = cartella.filePath(QStringLiteral("giornale.pdf"));
+        int pagine = 0;
+        anteprimaInPdf(*form, script, caso.tipo, QString(), pdf, &pagine);
+        const TestoPdf letto = paroleDelPdf(pdf);
+        ASSERT_FALSE(letto.parole.isEmpty());
+        EXPECT_NEAR(letto.larghezza, 595.3, 1.0);
+        EXPECT_NEAR(letto.altezza, 841.9, 1.0);
+        for (const ParolaPdf& parola : letto.parole)
+            EXPECT_TRUE(parola.sinistra >= 0 && parola.destra <= letto.larghezza) << parola.testo.toStdString();
+
+        if (caso.tipo == 1) {
+            // The longest text line (the long description's) prints to its
+            // end, as far as the dashes under the header; which columns the
+            // lines hold is the tabular print's business.
+            const QString testo = test_support::pdfText(pdf);
+            const auto trattini = std::find_if(letto.parole.cbegin(), letto.parole.cend(), [](const ParolaPdf& p) {
+                return p.testo.startsWith(QStringLiteral("-----"));
+            });
+            const ParolaPdf* terza = letto.trova(QStringLiteral("|3"));
+            ASSERT_NE(trattini, letto.parole.cend());
+            ASSERT_NE(terza, nullptr);
+            double fineTerza = 0;
+            for (const ParolaPdf& parola : letto.riga(*terza))
+                fineTerza = std::max(fineTerza, parola.destra);
+            EXPECT_NEAR(fineTerza, trattini->destra, 6.0);
+            if (caso.nascoste.contains(QStringLiteral("DESCRIZIONE"))) {
+                for (const QString& titolo : titoli) {
+                    if (!caso.nascoste.contains(titolo)) {
+                        EXPECT_TRUE(testo.contains(QLatin1Char('|') + titolo)) << titolo.toStdString();
+                    }
+                }
+                EXPECT_TRUE(testo.contains(QStringLiteral("100,00|"))) << testo.toStdString();
+                EXPECT_TRUE(testo.contains(QStringLiteral("10,00|"))) << testo.toStdString();
+            }
+            continue;
+        }
+
+        // Each shown title once, left to right in the grid's order.
+        QList<const ParolaPdf*> intestazioni;
+        double fineTitoloPrecedente = 0;
+        for (const QString& titolo : titoli) {
+            const ParolaPdf* parola = letto.trova(titolo);
+            intestazioni << parola;
+            if (caso.nascoste.contains(titolo)) {
+                EXPECT_EQ(parola, nullptr) << titolo.toStdString();
+                continue;
+            }
+            ASSERT_NE(parola, nullptr) << titolo.toStdString();
+            EXPECT_GT(parola->sinistra, fineTitoloPrecedente) << titolo.toStdString();
+            fineTitoloPrecedente = parola->destra;
+        }
+        // Every value of a row stands under its own title.
+        const auto sottoITitoli = [&](const QString& chiave, const QStringList& valori) {
+            const ParolaPdf* ancora = letto.trova(chiave);
+            ASSERT_NE(ancora, nullptr) << chiave.toStdString();
+            const QList<ParolaPdf> riga = letto.riga(*ancora);
+            for (qsizetype c = 0; c < titoli.size(); ++c) {
+                if (valori[c].isEmpty() || !intestazioni[c])
+                    continue;
+                const auto sotto = std::find_if(riga.cbegin(), riga.cend(), [&](const ParolaPdf& p) {
+                    return p.testo == valori[c] && p.sinistra < intestazioni[c]->destra
+                           && p.destra > intestazioni[c]->sinistra;
+                });
+                EXPECT_NE(sotto, riga.cend()) << valori[c].toStdString() << " sotto " << titoli[c].toStdString();
+            }
+            for (const QString& nascosta : caso.nascoste) {
+                const QString& assente = valori[titoli.indexOf(nascosta)];
+                EXPECT_TRUE(assente.isEmpty() || std::none_of(riga.cbegin(), riga.cend(), [&](const ParolaPdf& p) {
+                                return p.testo == assente;
+                            })) << assente.toStdString();
+            }
+        };
+        sottoITitoli(QStringLiteral("10/01/2024"), verdi);
+        sottoITitoli(QStringLiteral("15/01/2024"), affitto);
+        sottoITitoli(QStringLiteral("35.191.378,36"), totali);
+        // A value wider than its column is printed whole.
+        const ParolaPdf* grande = letto.trova(QStringLiteral("35.191.220,61"));
+        ASSERT_NE(grande, nullptr);
+        if (!caso.nascoste.contains(QStringLiteral("DESCRIZIONE"))) {
+            // The long description wraps inside its own column.
+            const ParolaPdf& titolo = *intestazioni[titoli.indexOf(QStringLiteral("DESCRIZIONE"))];
+            QSet<int> righe;
+            for (const QString& parola : lunga.split(QLatin1Char(' '))) {
+                const auto trovata = std::find_if(letto.parole.cbegin(), letto.parole.cend(),
+                                                  [&](const ParolaPdf& p) { return p.testo == parola; });
+                ASSERT_NE(trovata, letto.parole.cend()) << parola.toStdString();
+                EXPECT_GE(trovata->sinistra, titolo.sinistra - 1) << parola.toStdString();
+                EXPECT_LT(trovata->destra, grande->sinistra) << parola.toStdString();
+                righe << qRound(trovata->alto);
+            }
+            EXPECT_GT(righe.size(), 1);
+        }
+    }
+}
+
+// "Edita report" on a project that is missing, empty or not a project says
+// so; with no language file the engine's one message is all the user gets.
+TEST_F(PrintFlowTest, ProjectsTheDesignerCannotOpenAreNamed)
+{
+    ASSERT_TRUE(form->EseguiInterrogazione());
+    const QString cartella = host.path() + QStringLiteral("Report\\");
+    QDir().mkpath(host.filePath(QStringLiteral("Report")));
+    const auto scrivi = [&](const char* nome, const QByteArray& contenuto) {
+        QFile file(host.filePath(QStringLiteral("Report/%1.lst").arg(QLatin1String(nome))));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(contenuto);
+    };
+    scrivi("VUOTO", QByteArray());
+    scrivi("ROTTO", "[Object]\r\n [Columns]\r\n non una graffa\r\n");
+    const struct {
+        const char* nome;
+        QString messaggio;
+    } casi[] = {
+        {"NONCE", QStringLiteral("Attenzione: file ") + cartella + QStringLiteral("NONCE.lst non trovato, impossibile continuare")},
+        {"VUOTO", QStringLiteral("Attenzione: il file ") + cartella
+                      + QStringLiteral("VUOTO.lst non è un report leggibile, impossibile modificarlo")},
+        {"ROTTO", QStringLiteral("Attenzione: il file ") + cartella
+                      + QStringLiteral("ROTTO.lst non è un report leggibile, impossibile modificarlo")},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        const QString nome = QLatin1String(caso.nome);
+        script.expectModal(QStringLiteral("TitStForm"), [nome](ui::Form& d) {
+            auto& dialogo = static_cast<output::TTitStForm&>(d);
+            scegli(dialogo.RadioGroup1, 0);
+            dialogo.EditNomeReport->setText(nome);
+            dialogo.ButtonEditReport->click();
+            dialogo.CancelBtn->click();
+        });
+        script.expectMessage(caso.messaggio, ui::MessageKind::Error);
+        form->ButtonStampa->click();
+        EXPECT_EQ(script.pending(), 0);
+    }
+
+    // Printed, the empty project is refused with the module's message, and
+    // no blank page reaches the preview.
+    script.expectModal(QStringLiteral("TitStForm"), [](ui::Form& d) {
+        auto& dialogo = static_cast<output::TTitStForm&>(d);
+        scegli(dialogo.RadioGroup1, 0);
+        dialogo.EditNomeReport->setText(QStringLiteral("VUOTO"));
+        dialogo.OKBtn->click();
+    });
+    script.expectMessage(QStringLiteral("Attenzione: il file ") + cartella
+                             + QStringLiteral("VUOTO.lst non è un report valido per questa query\r\nSugg.: controllare i "
+                                              "campi con totali alla fine."),
+                         ui::MessageKind::Error);
+    form->ButtonStampa->click();
+    EXPECT_EQ(script.pending(), 0);
+
+    // Without the engine's language files: its message, and no other.
+    QDir(host.filePath(QStringLiteral("reportengine"))).removeRecursively();
+    script.expectModal(QStringLiteral("TitStForm"), [](ui::Form& d) {
+        auto& dialogo = static_cast<output::TTitStForm&>(d);
+        scegli(dialogo.RadioGroup1, 0);
+        dialogo.OKBtn->click();
+    });
+    script.expectMessage(QStringLiteral("Can't find the List & Label default language file."),
+                         ui::MessageKind::Information);
+    form->ButtonStampa->click();
+    EXPECT_EQ(script.pending(), 0);
+}
+
+// "Stampa campi memo estesi" prints a memo of some three thousand
+// characters whole, to its last word, in the advanced report.
+TEST_F(PrintFlowTest, AWholeMemoIsPrintedToItsEnd)
+{
+    QStringList parole;
+    for (int i = 1; i <= 502; ++i)
+        parole << QStringLiteral("p%1").arg(i, 4, 10, QLatin1Char('0'));
+    const QString memo = parole.join(QLatin1Char(' '));
+    ASSERT_GT(memo.size(), 3000);
+    host.archive().execute(QStringLiteral("INSERT INTO TABX (CODICE, NOME, MEMO) VALUES (1, 'nota', '%1')").arg(memo));
+    nuovaFinestraSu(QStringLiteral("TABX"));
+    {
+        query::TTabIntTmp::Scrittura scrittura(form->TabIntTmp);
+        for (form->TabIntTmp.first(); !form->TabIntTmp.eof(); form->TabIntTmp.next()) {
+            if (!query::RigaCampo(form->TabIntTmp.Mostra()->asInteger()))
+                continue;
+            const QString nome = form->TabIntTmp.Nome()->asString();
+            form->TabIntTmp.edit();
+            form->TabIntTmp.Mostra()->setAsInteger(nome == QLatin1String("CODICE") || nome == QLatin1String("MEMO") ? 1 : 0);
+            form->TabIntTmp.post();
+        }
+    }
+    ASSERT_TRUE(form->EseguiInterrogazione());
+    QTemporaryDir cartella;
+    const QString pdf = cartella.filePath(QStringLiteral("memo.pdf"));
+    int pagine = 0;
+    anteprimaInPdf(*form, script, 0, QString(), pdf, &pagine, true);
+    EXPECT_EQ(pagine, 1);
+    const TestoPdf letto = paroleDelPdf(pdf);
+    QStringList stampate;
+    for (const ParolaPdf& parola : letto.parole) {
+        if (parola.testo.startsWith(QLatin1Char('p')) && parola.testo.size() == 5)
+            stampate << parola.testo;
+    }
+    EXPECT_EQ(stampate, parole);
+}
+
+// An answer too wide for the page even with its texts narrowed: the user is
+// told which columns are left out, and the others are printed.
+TEST_F(PrintFlowTest, ColumnsThatDoNotFitAreNamedToTheUser)
+{
+    host.archive().execute(
+        QStringLiteral("INSERT INTO TABX (CODICE, NOME, NUMERO, UTENTE) VALUES (7, 'impostazione', 123456, 3)"));
+    nuovaFinestraSu(QStringLiteral("TABX"));
+    ASSERT_TRUE(form->EseguiInterrogazione());
+    script.expectModal(QStringLiteral("TitStForm"), [](ui::Form& d) {
+        auto& dialogo = static_cast<output::TTitStForm&>(d);
+        scegli(dialogo.RadioGroup1, 0);
+        dialogo.OKBtn->click();
+    });
+    script.expectMessage(QStringLiteral("Attenzione: le colonne DATA, MEMO, LIVELLO1, LIVELLO2, UTENTE non entrano nella "
+                                        "larghezza della pagina e non saranno stampate. Per stamparle scegliere "
+                                        "\"Stampa Orizzontale\" o nascondere altre colonne con F3."),
+                         ui::MessageKind::Warning);
+    accettaOpzioni(script);
+    QTemporaryDir cartella;
+    const QString pdf = cartella.filePath(QStringLiteral("larga.pdf"));
+    script.expectModal(QStringLiteral("ReportPreviewWindow"), [&](ui::Form& d) {
+        static_cast<reportengine::PreviewWindow&>(d).savePdf(pdf);
+        d.close();
+    });
+    form->ButtonStampa->click();
+    const QString testo = test_support::pdfText(pdf).simplified();
+    EXPECT_TRUE(testo.contains(QStringLiteral("CODICE CODPROGETTO CODSITUAZIONE TIPO NOME NUMERO TESTO")))
+        << testo.toStdString();
+    EXPECT_TRUE(testo.contains(QStringLiteral("7 impostazione 123456"))) << testo.toStdString();
+    EXPECT_FALSE(testo.contains(QStringLiteral("UTENTE"))) << testo.toStdString();
 }
 
 } // namespace

@@ -91,15 +91,15 @@ TEST_F(ReportProjectTest, ColumnsOfTheAdvancedProject)
 
 TEST_F(ReportProjectTest, VariantsOfTheAdvancedProject)
 {
-    // Memos wrap only with whole memos; no page number without numbering;
-    // landscape sizes; no totals line in the record view; no totals shown
-    // when no column is totalled.
+    // Memos wrap, in the widest text column, only with whole memos; no
+    // page number without numbering; landscape sizes; no totals line in the
+    // record view; no totals shown when no column is totalled.
     progetto.memoEstesi = true;
     progetto.numeraPagine = false;
     progetto.orizzontale = true;
     progetto.risposta = nullptr;
     const QStringList righe = output::RigheProgettoAvanzato(progetto);
-    EXPECT_TRUE(righe.contains("  ,Width=20000,Separator=TRUE,Fit=1,SepWidth=0,Expression=TRUE,Space=(1000,500,1000,500),"
+    EXPECT_TRUE(righe.contains("  ,Width=80000,Separator=TRUE,Fit=1,SepWidth=0,Expression=TRUE,Space=(1000,500,1000,500),"
                                "bRTF=FALSE,Text=" + Q + "NOTE" + Q));
     EXPECT_FALSE(righe.join(QLatin1Char('\n')).contains(QStringLiteral("Pagina")));
     EXPECT_FALSE(righe.contains(QStringLiteral(" [Columns1]")));
@@ -137,14 +137,19 @@ TEST_F(ReportProjectTest, TheSimpleProjectAndTheFileBytes)
 {
     QFont carattere(QStringLiteral("Courier New"));
     carattere.setPointSize(8);
-    const QStringList righe = output::RigheProgettoStandard(carattere, Qt::black);
+    const QStringList righe = output::RigheProgettoStandard(carattere, Qt::black, 60);
     EXPECT_TRUE(righe.contains(QStringLiteral(" Text=Stampa Query")));
     EXPECT_TRUE(righe.contains(QStringLiteral(" ySize=296900")));
     EXPECT_TRUE(righe.contains(QStringLiteral(" Sum26=@Summe26;F;")));
     EXPECT_TRUE(righe.contains(QStringLiteral(" Sum25=@Sum25;F;")));
     EXPECT_TRUE(righe.contains(QStringLiteral(" Rect=(12000,6000,196700,276700)")));
     EXPECT_TRUE(righe.contains(QStringLiteral("  StripesRasterColor=(192,192,192)")));
-    EXPECT_TRUE(righe.contains("  ,Width=269000" + kColonna + Q + "Descrizione" + Q));
+    // One column as wide as the list, in the chosen size while the lines
+    // fit it, smaller when they would run past it.
+    EXPECT_TRUE(righe.contains("  ,Width=184700" + kColonna + Q + "Descrizione" + Q));
+    EXPECT_TRUE(righe.contains(" Font={(0,0,0),8,-16,0,0,0,400,0,0,0,0,0,0,0,0,Courier New}"));
+    EXPECT_TRUE(output::RigheProgettoStandard(carattere, Qt::black, 137)
+                    .contains(" Font={(0,0,0),6,-16,0,0,0,400,0,0,0,0,0,0,0,0,Courier New}"));
     EXPECT_TRUE(righe.contains(QStringLiteral("  Frame3=,Show=TRUE,Width=0,SpaceOut=0")));
     EXPECT_FALSE(righe.contains(QStringLiteral("  Frame4=,Show=TRUE,Width=0,SpaceOut=0")));
     EXPECT_FALSE(righe.contains(QStringLiteral(" [HeaderColumns]")));
@@ -159,6 +164,66 @@ TEST_F(ReportProjectTest, TheSimpleProjectAndTheFileBytes)
     EXPECT_TRUE(byte.startsWith("[List description]\r\n[Description]\r\n Text=Report\r\n"));
     EXPECT_TRUE(byte.contains("Text=\xA8" "COD\xA8"));
     EXPECT_TRUE(byte.contains("\"Pagina n\xB0 \""));
+}
+
+TEST_F(ReportProjectTest, ColumnsFitThePageAsTheGridShowsThem)
+{
+    // The journal's answer: a 255-character description is shown at the
+    // grid's 40 characters and, with the account, narrowed (and wrapped) so
+    // that every column fits portrait; numbers and dates keep their width,
+    // a title wider than its column widens it; a column the grid hides is
+    // not printed.
+    db::MemoryData giornale;
+    giornale.fieldDefs() = {{QStringLiteral("ID"), db::FieldType::Integer, 0, false},
+                            {QStringLiteral("CONTO"), db::FieldType::String, 20, false},
+                            {QStringLiteral("DATA"), db::FieldType::Date, 0, false},
+                            {QStringLiteral("DESCRIZIONE"), db::FieldType::String, 255, false},
+                            {QStringLiteral("ENTRATA"), db::FieldType::Float, 0, false},
+                            {QStringLiteral("USCITA"), db::FieldType::Float, 0, false},
+                            {QStringLiteral("PROGRESSIVO"), db::FieldType::Float, 0, false}};
+    giornale.open();
+    QList<output::ColonnaGriglia> griglia;
+    for (int i = 0; i < giornale.fieldCount(); ++i)
+        griglia.append({giornale.field(i)->fieldName(), true});
+    const auto descrivi = [](const output::ColonneElenco& colonne) {
+        QStringList testo;
+        for (const output::ColonnaElenco& c : colonne.colonne)
+            testo << QStringLiteral("%1 %2%3").arg(c.campo->fieldName()).arg(c.larghezza).arg(c.aCapo ? " a capo" : "");
+        if (!colonne.escluse.isEmpty())
+            testo << QStringLiteral("escluse ") + colonne.escluse.join(QLatin1Char(' '));
+        return testo.join(QStringLiteral(", "));
+    };
+    const struct {
+        bool orizzontale;
+        const char* nascosta;
+        const char* atteso;
+    } casi[] = {
+        {false, "", "ID 22000, CONTO 28420 a capo, DATA 20000, DESCRIZIONE 47578 a capo, ENTRATA 20000, USCITA 20000, "
+                    "PROGRESSIVO 24000"},
+        {true, "", "ID 22000, CONTO 40000, DATA 20000, DESCRIZIONE 80000 a capo, ENTRATA 20000, USCITA 20000, "
+                   "PROGRESSIVO 24000"},
+        {false, "DESCRIZIONE", "ID 22000, CONTO 40000, DATA 20000, ENTRATA 20000, USCITA 20000, PROGRESSIVO 24000"},
+    };
+    for (const auto& caso : casi) {
+        for (output::ColonnaGriglia& colonna : griglia)
+            colonna.visibile = colonna.nomeCampo != QLatin1String(caso.nascosta);
+        const output::ColonneElenco colonne =
+            output::ImpaginaColonne(giornale, griglia, false, output::LimiteLarghezza(caso.orizzontale));
+        EXPECT_EQ(descrivi(colonne), QLatin1String(caso.atteso)) << caso.orizzontale << caso.nascosta;
+        int totale = 0;
+        for (const output::ColonnaElenco& c : colonne.colonne)
+            totale += c.larghezza;
+        EXPECT_LT(totale, output::LimiteLarghezza(caso.orizzontale));
+    }
+
+    // Numbers are never narrowed: those past the page are left out and named.
+    db::MemoryData numeri;
+    for (int i = 0; i < 10; ++i)
+        numeri.fieldDefs().push_back({QStringLiteral("N%1").arg(i), db::FieldType::Float, 0, false});
+    numeri.open();
+    const output::ColonneElenco colonne = output::ImpaginaColonne(numeri, {}, false, output::LimiteLarghezza(false));
+    EXPECT_EQ(colonne.colonne.size(), 9);
+    EXPECT_EQ(colonne.escluse, QStringList({"N9"}));
 }
 
 } // namespace

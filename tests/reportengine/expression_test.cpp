@@ -115,3 +115,32 @@ TEST_F(ExpressionTest, NamesAreCollectedForTheDefinitionCheck)
     ASSERT_TRUE(expression.has_value());
     EXPECT_EQ(expression->names(), (QSet<QString>{QStringLiteral("Totale.IMPORTO"), QStringLiteral("Titolo")}));
 }
+
+TEST(ReportValueTest, NumbersWithTheProjectsDecimalsAndBooleansInItalian)
+{
+    os::setModuleFormats();
+    const struct {
+        const char* contents;
+        unsigned type;
+        int decimals;
+        const char* printed;
+    } cases[] = {
+        {"1581,3", reportengine::kTypeNumeric, 2, "1581,30"},
+        {"743.1", reportengine::kTypeNumeric, 2, "743,10"},
+        {"100,0", reportengine::kTypeNumeric, 2, "100,00"},
+        {"5119.8100000000004", reportengine::kTypeNumeric, 2, "5119,81"},
+        {"-0,004", reportengine::kTypeNumeric, 2, "0,00"},
+        {"12", reportengine::kTypeNumeric, 2, "12"},
+        {"-7", reportengine::kTypeNumeric, 2, "-7"},
+        {"1581,3", reportengine::kTypeNumeric, -1, "1581,3"},
+        {"1581,3", reportengine::kTypeNumeric, 0, "1581"},
+        {"", reportengine::kTypeNumeric, 2, ""},
+        {"True", reportengine::kTypeBoolean, 2, "S\u00EC"},
+        {"False", reportengine::kTypeBoolean, -1, "No"},
+        {"", reportengine::kTypeBoolean, 2, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Value::fromDefinition(QString::fromUtf8(c.contents), c.type).display(c.decimals),
+                  QString::fromUtf8(c.printed))
+            << c.contents << " " << c.decimals;
+}

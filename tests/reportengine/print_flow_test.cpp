@@ -108,9 +108,10 @@ TEST_F(ReportEngineTest, ProjectsThatCannotBePrintedAreRefused)
     const QByteArray valid = advancedProject();
     struct Case {
         const char* what;
-        QByteArray project; // empty: no file at all
+        QByteArray project; // empty: no file at all, unless emptyFile
         bool defineTotals;
         int expected;
+        bool emptyFile = false;
     };
     QByteArray badExpression = valid;
     badExpression.replace("Text=\xA8Note\xA8", "Text=\xA8Note +\xA8");
@@ -122,6 +123,7 @@ TEST_F(ReportEngineTest, ProjectsThatCannotBePrintedAreRefused)
     badRect.replace("Rect=(11600,27400,193600,269400)", "Rect=(11600,27400,193600)");
     const QList<Case> cases{
         {"missing project", QByteArray(), true, reportengine::kResultFileMissing},
+        {"project of 0 bytes", QByteArray(), true, reportengine::kResultProjectInvalid, true},
         {"field not defined (no totals defined)", valid, false, reportengine::kResultProjectInvalid},
         {"expression that does not end", badExpression, true, reportengine::kResultProjectInvalid},
         {"unknown function", unknownFunction, true, reportengine::kResultProjectInvalid},
@@ -133,7 +135,7 @@ TEST_F(ReportEngineTest, ProjectsThatCannotBePrintedAreRefused)
         SCOPED_TRACE(c.what);
         const int job = openJob();
         QString path = file(QStringLiteral("Report/Missing.lst"));
-        if (!c.project.isEmpty())
+        if (!c.project.isEmpty() || c.emptyFile)
             path = writeProject(QStringLiteral("Report/Case.lst"), c.project);
         defineFirstRow(job);
         if (!c.defineTotals) {
