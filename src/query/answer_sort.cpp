@@ -1,6 +1,7 @@
 #include "query/answer_sort.h"
 
 #include "db/error.h"
+#include "db/field.h"
 #include "db/memory_data.h"
 #include "db/query.h"
 #include "query/answer_steps.h"
@@ -151,6 +152,81 @@ void RiapplicaAspetto(db::MemoryData& tabAspRTmp, db::DataSet& risposta)
                      [](const Posizione& a, const Posizione& b) { return a.pos < b.pos; });
     for (const Posizione& p : posizioni)
         risposta.moveField(p.campo, std::clamp(p.pos, 0, risposta.fieldCount() - 1));
+}
+
+std::vector<IdentitaCampo> IdentitaCampi(const db::DataSet& mostrata, const db::Query& risposta)
+{
+    std::vector<IdentitaCampo> identita;
+    for (int numero = 0; numero < mostrata.fieldCount(); ++numero) {
+        const db::Field* campo = numero < risposta.fieldCount() ? risposta.fieldByNumber(numero)
+                                                                : mostrata.fieldByNumber(numero);
+        identita.push_back({campo->origin().toUpper(), campo->fieldName().toUpper()});
+    }
+    return identita;
+}
+
+QStringList SeguiCampi(CodiciColonna& codici, const std::vector<IdentitaCampo>& prima,
+                       const std::vector<IdentitaCampo>& dopo)
+{
+    std::vector<int> nuovi(CodiciColonna::Dimensione, 0);
+    std::vector<bool> preso(dopo.size(), false);
+    QStringList tolti;
+    for (size_t vecchio = 0; vecchio < prima.size() && vecchio < nuovi.size(); ++vecchio) {
+        const int codice = codici.Codice(static_cast<int>(vecchio));
+        if (codice == 0)
+            continue;
+        size_t nuovo = 0;
+        while (nuovo < dopo.size() && (preso[nuovo] || !(dopo[nuovo] == prima[vecchio])))
+            ++nuovo;
+        if (nuovo < dopo.size() && nuovo < nuovi.size()) {
+            preso[nuovo] = true;
+            nuovi[nuovo] = codice;
+        } else if (CodiciColonna::PosizioneOrdinamento(codice) > 0 || CodiciColonna::FlagTotale(codice)) {
+            tolti << prima[vecchio].nome;
+        }
+    }
+    // The keys left keep their order, from position 1 without gaps.
+    std::vector<int> chiavi;
+    for (int campo = 0; campo < CodiciColonna::Dimensione; ++campo) {
+        if (CodiciColonna::PosizioneOrdinamento(nuovi[campo]) > 0)
+            chiavi.push_back(campo);
+    }
+    std::stable_sort(chiavi.begin(), chiavi.end(), [&](int a, int b) {
+        return CodiciColonna::PosizioneOrdinamento(nuovi[a]) < CodiciColonna::PosizioneOrdinamento(nuovi[b]);
+    });
+    for (size_t n = 0; n < chiavi.size(); ++n) {
+        const int codice = nuovi[chiavi[n]];
+        nuovi[chiavi[n]] = CodiceRiscritto(codice, static_cast<int>(n) + 1, CodiciColonna::Discendente(codice),
+                                           CodiciColonna::FlagTotale(codice));
+    }
+    for (int campo = 0; campo < CodiciColonna::Dimensione; ++campo)
+        codici.SettaCodice(campo, nuovi[campo]);
+    return tolti;
+}
+
+QString MessaggioCampiTolti(const QStringList& nomi)
+{
+    return QStringLiteral("Campi non più presenti nella risposta, tolti dall'ordinamento e dai totali: ")
+        + nomi.join(QStringLiteral(", "));
+}
+
+QString AvvisoOrdineSomma(const RichiestaOrdinamento& richiesta)
+{
+    const db::DataSet* mostrata = richiesta.generatore->RispostaMostrata();
+    if (!mostrata || mostrata == richiesta.risposta || !richiesta.definizione)
+        return {};
+    const SelectGenerata generata =
+        GeneraSelect(LeggiDefinizione(*richiesta.definizione), richiesta.tabellaPrincipale,
+                     [&](const QString& nome) { return richiesta.generatore->DeterminaTipoCampo(nome); });
+    for (const QString& formula : generata.formuleSommaProg) {
+        const QString ordine = LeggiFormulaColonna(formula, QStringLiteral("SOMMAPROG")).ordine;
+        if (!ordine.isEmpty()) {
+            return QStringLiteral("Le righe restano nell'ordine della somma progressiva (%1): la chiave di "
+                                  "ordinamento ordina solo le righe con lo stesso valore di %1.")
+                .arg(ordine);
+        }
+    }
+    return {};
 }
 
 int CampiOrdinabili(const db::DataSet& mostrata, const db::Query& risposta)

@@ -73,6 +73,37 @@ enum class EsitoOrdinamento { Ordinata, OrdineTolto, Invariata };
 // error is thrown on.
 EsitoOrdinamento OrdinaRisposta(const RichiestaOrdinamento& richiesta);
 
+// What a column code belongs to across runs: the answer field's origin in
+// the database (RELATION.FIELD, empty for a computed column) and its name.
+struct IdentitaCampo {
+    QString origine;
+    QString nome;
+    friend bool operator==(const IdentitaCampo&, const IdentitaCampo&) = default;
+};
+
+// The identity of every field of the shown answer by field number: the
+// answer query's own fields, then the computed columns of a work table.
+std::vector<IdentitaCampo> IdentitaCampi(const db::DataSet& mostrata, const db::Query& risposta);
+
+// A new run may put the fields at other numbers: each code moves from its
+// field's number in prima to the number the same field has in dopo (the
+// n-th field of an identity to the n-th of the same identity), so keys,
+// totals and grouping stay on their field. A field gone takes its code
+// with it; the keys left are numbered again from 1 in their order. The
+// names of the fields gone that were sort keys or totalled come back.
+QStringList SeguiCampi(CodiciColonna& codici, const std::vector<IdentitaCampo>& prima,
+                       const std::vector<IdentitaCampo>& dopo);
+
+// What the user is told when a new run left out fields that were sort
+// keys or totalled.
+QString MessaggioCampiTolti(const QStringList& nomi);
+
+// Why sort keys cannot take the rows of a running sum out of the order the
+// sum runs in: the sum's own order list comes first, so the keys only order
+// rows that are equal on it. Empty when the shown answer has no running
+// sum with an order list of its own.
+QString AvvisoOrdineSomma(const RichiestaOrdinamento& richiesta);
+
 // The number of fields of the shown answer that can be sort keys: all of
 // them, except the computed columns a work table adds after the answer's.
 int CampiOrdinabili(const db::DataSet& mostrata, const db::Query& risposta);

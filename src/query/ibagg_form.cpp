@@ -293,18 +293,21 @@ void TIBAggForm::EditNomeTabellaChange()
     ComboCampiCollegata->clear();
     ComboCampiCollegata->addItems(campi);
     ComboCampiCollegata->setCurrentIndex(-1);
-    RadioLeft->setChecked(true);
-    TabQuTmp1.close();
-    TabQuTmp1.open();
-    TabQuTmp2.close();
-    TabQuTmp2.open();
-    for (const QString& campo : campi) {
-        TabQuTmp2.append();
-        TabQuTmp2.fieldByName(QStringLiteral("NomeCampo"))->setAsString(campo);
-        TabQuTmp2.fieldByName(QStringLiteral("Mostra"))->setAsInteger(0);
-        TabQuTmp2.post();
+    if (!PannelloJoin || nome != tabellaPannello_) {
+        RadioLeft->setChecked(true);
+        TabQuTmp1.close();
+        TabQuTmp1.open();
+        TabQuTmp2.close();
+        TabQuTmp2.open();
+        for (const QString& campo : campi) {
+            TabQuTmp2.append();
+            TabQuTmp2.fieldByName(QStringLiteral("NomeCampo"))->setAsString(campo);
+            TabQuTmp2.fieldByName(QStringLiteral("Mostra"))->setAsInteger(0);
+            TabQuTmp2.post();
+        }
+        TabQuTmp2.first();
+        tabellaPannello_ = nome;
     }
-    TabQuTmp2.first();
     estendi();
     PannelloJoin = true;
 }

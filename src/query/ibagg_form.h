@@ -114,6 +114,9 @@ private:
     void svuotaNomeTabella();
 
     QString tabellaPrincipale_;
+    // The table the links and the marked fields were made for: chosen
+    // again, it keeps them.
+    QString tabellaPannello_;
     TTabIntTmp& definizione_;
     QList<QWidget*> pannello_; // shown only with the join panel
 };

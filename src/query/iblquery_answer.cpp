@@ -30,9 +30,21 @@ void TIBLQueryForm::NascondiColonna()
     db::Field* campo = DBGrid2->selectedField();
     if (visibili <= 1 || !campo)
         return;
+    const int nascosta = DBGrid2->selectedIndex();
     campo->setVisible(false);
-    if (ui::GridColumn* colonna = DBGrid2->column(DBGrid2->selectedIndex()))
+    if (ui::GridColumn* colonna = DBGrid2->column(nascosta))
         colonna->setVisible(false);
+    // The cursor leaves the hidden column for the next visible one (the
+    // previous one at the right end): from a hidden column the arrow keys
+    // would not move and F3 and F5 would act on what is no longer shown.
+    const auto visibile = [this](int i) { return DBGrid2->column(i) && DBGrid2->column(i)->visible(); };
+    int vicina = -1;
+    for (int i = nascosta + 1; i < DBGrid2->columnCount() && vicina < 0; ++i)
+        vicina = visibile(i) ? i : -1;
+    for (int i = nascosta - 1; i >= 0 && vicina < 0; --i)
+        vicina = visibile(i) ? i : -1;
+    if (vicina >= 0)
+        DBGrid2->setSelectedIndex(vicina);
 }
 
 void TIBLQueryForm::AspettoBase()

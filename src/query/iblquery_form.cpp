@@ -31,6 +31,7 @@
 #include "ui/named_widgets.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -40,6 +41,9 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QVBoxLayout>
+
+#include <functional>
+#include <utility>
 
 namespace query {
 
@@ -63,6 +67,38 @@ QPushButton* pulsante(QWidget* parent, const char* nome, const QString& testo)
 int caratteriPer(int pixels, int margine)
 {
     return (pixels - margine) / 8 + 1;
+}
+
+// Runs its action whenever the watched grid takes a new size. The window's
+// own resize comes before its layout has sized the grids, and a grid hidden
+// while the window changed is sized only when it is shown again: the grid's
+// own resize is the one moment its width is the one to size by.
+class AlRidimensionamento : public QObject {
+public:
+    AlRidimensionamento(QWidget* griglia, std::function<void()> azione)
+        : QObject(griglia)
+        , azione_(std::move(azione))
+    {
+        griglia->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            ui::guarded(azione_);
+        return false;
+    }
+
+private:
+    std::function<void()> azione_;
+};
+
+// A grid column `caratteri` average characters wide. The grid's default
+// width caps a text column at a reading width; the condition and value
+// columns are sized to the grid instead, however wide it grows.
+int larghezzaColonna(const QWidget& griglia, int caratteri)
+{
+    return caratteri * griglia.fontMetrics().averageCharWidth() + 4;
 }
 
 } // namespace
@@ -108,6 +144,8 @@ TIBLQueryForm::TIBLQueryForm(QWidget* owner, int utente, db::Database* database,
     DBGrid2->setItemDelegate(new DisegnoRisposta(*DBGrid2, [this](int numeroCampo) {
         return Generatore ? Generatore->Codici.Raggruppamento(numeroCampo) : 0;
     }));
+    new AlRidimensionamento(DBGrid1, [this] { larghezzaCondizione(); });
+    new AlRidimensionamento(DBGrid2, [this] { larghezzaDato(); });
     DataSource1.setDataSet(&TabIntTmp);
     DBGrid1->setDataSource(&DataSource1);
     DBGrid2->setDataSource(&DataSource2);
@@ -379,8 +417,18 @@ bool TIBLQueryForm::EseguiInterrogazione()
     if (!Generatore->EseguiInterrogazione(TabIntTmp, nomeTabellaPrincipale(),
                                           TabRispTmp, Affiancata))
         return false;
+    seguiCodici();
     SettaFormRisposta();
     return true;
+}
+
+void TIBLQueryForm::seguiCodici()
+{
+    std::vector<IdentitaCampo> campi = IdentitaCampi(*Risposta(), TabRispTmp);
+    const QStringList tolti = campiCodici_.empty() ? QStringList() : SeguiCampi(Generatore->Codici, campiCodici_, campi);
+    campiCodici_ = std::move(campi);
+    if (!tolti.isEmpty())
+        ui::messageBox(MessaggioCampiTolti(tolti), ui::MessageKind::Information);
 }
 
 QString TIBLQueryForm::nomeTabellaPrincipale() const
@@ -431,10 +479,21 @@ QFont TIBLQueryForm::fontRisposta() const
     return carattere;
 }
 
+void TIBLQueryForm::lasciaFuoco()
+{
+    // A widget hidden with the focus passes it on as Tab would, and a grid
+    // takes that Tab as a move to its next cell: the grid being hidden
+    // would lose the user's place. The focus is let go before anything
+    // hides.
+    if (QWidget* fuoco = focusWidget())
+        fuoco->clearFocus();
+}
+
 void TIBLQueryForm::SettaFormRisposta()
 {
     if (VistaRecord)
         MostraUnRecord(false);
+    lasciaFuoco();
     Panel4->hide();
     DBGrid1->hide();
     DBGrid1->setPopupMenu(nullptr);
@@ -455,6 +514,7 @@ void TIBLQueryForm::RitornaQuery()
 {
     if (VistaRecord)
         MostraUnRecord(false);
+    lasciaFuoco();
     mostraSuggerimentiRisposta(false);
     Panel1->hide();
     Panel2->hide();
@@ -463,6 +523,9 @@ void TIBLQueryForm::RitornaQuery()
     DBGrid1->show();
     DBGrid1->setPopupMenu(PopupMenu1);
     SettaggioControlli();
+    // The grid shown again is given its place now, so that its width is
+    // the one the window has and not the one it had when it was hidden.
+    Panel5->layout()->activate();
     larghezzaCondizione();
     DBGrid1->setFocus();
 }
@@ -472,7 +535,7 @@ void TIBLQueryForm::larghezzaCondizione()
     if (db::Field* condizione = TabIntTmp.active() ? TabIntTmp.Condizione() : nullptr) {
         condizione->setDisplayWidth(caratteriPer(DBGrid1->width(), 230));
         if (ui::GridColumn* colonna = DBGrid1->findColumn(QStringLiteral("Condizione")))
-            colonna->setWidth(DBGrid1->defaultColumnWidth(*condizione));
+            colonna->setWidth(larghezzaColonna(*DBGrid1, condizione->displayWidth()));
     }
 }
 
@@ -483,16 +546,7 @@ void TIBLQueryForm::larghezzaDato()
     db::Field* dato = TabRecTmp.fieldByName(QStringLiteral("Dato"));
     dato->setDisplayWidth(caratteriPer(DBGrid2->width(), 270));
     if (ui::GridColumn* colonna = DBGrid2->findColumn(QStringLiteral("Dato")))
-        colonna->setWidth(DBGrid2->defaultColumnWidth(*dato));
-}
-
-void TIBLQueryForm::resizeEvent(QResizeEvent* event)
-{
-    ui::Form::resizeEvent(event);
-    ui::guarded([this] {
-        larghezzaCondizione();
-        larghezzaDato();
-    });
+        colonna->setWidth(larghezzaColonna(*DBGrid2, dato->displayWidth()));
 }
 
 // --- keys and closing ---------------------------------------------------------------------

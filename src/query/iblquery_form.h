@@ -7,12 +7,14 @@
 // number, a private working environment).
 #include "db/memory_data.h"
 #include "db/query.h"
+#include "query/answer_sort.h"
 #include "query/query_tables.h"
 #include "ui/data_source.h"
 #include "ui/form.h"
 
 #include <QFont>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -146,7 +148,6 @@ protected:
     void formActivate() override;
     void formKeyUp(int& key, Qt::KeyboardModifiers modifiers) override;
     void formClose(ui::CloseAction& action) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void creaControlli();
@@ -163,6 +164,8 @@ private:
     void titoliRisposta();
     void aspettoBaseCampi(db::DataSet& risposta);
     void spostaPulsantiVista(bool vista);
+    void seguiCodici();
+    void lasciaFuoco();
     QFont fontRisposta() const;
 
     db::Database* database_;
@@ -170,6 +173,9 @@ private:
     std::unique_ptr<environment::TTabXForm> ambiente_;
     QLabel* suggerimenti_[3] = {};
     bool chiusuraInCorso_ = false;
+    // The fields of the last answer, by number: the ones its column codes
+    // were given for.
+    std::vector<IdentitaCampo> campiCodici_;
 };
 
 } // namespace query

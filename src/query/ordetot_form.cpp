@@ -287,8 +287,13 @@ bool OrdinaETotali(TIBLQueryForm& form, const QString& tabellaPrincipale)
         mostrata->disableControls();
         const auto riprendi = qScopeGuard([mostrata] { mostrata->enableControls(); });
         try {
-            OrdinaRisposta({&form.TabRispTmp, &generatore, &form.TabIntTmp, tabellaPrincipale,
-                            form.DirectoryLavoro});
+            const RichiestaOrdinamento richiesta{&form.TabRispTmp, &generatore, &form.TabIntTmp, tabellaPrincipale,
+                                                 form.DirectoryLavoro};
+            if (OrdinaRisposta(richiesta) == EsitoOrdinamento::Ordinata) {
+                const QString avviso = AvvisoOrdineSomma(richiesta);
+                if (!avviso.isEmpty())
+                    ui::messageBox(avviso, ui::MessageKind::Information);
+            }
         } catch (const std::exception& errore) {
             ui::messageBox(QStringLiteral("Impossibile ordinare la risposta: ") + QString::fromUtf8(errore.what()),
                            ui::MessageKind::Error);

@@ -47,6 +47,13 @@ void DisegnoCondizioni::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->setPen(Qt::black);
     painter->setFont(option.font);
     scriviTesto(painter, option, index.data(Qt::DisplayRole).toString(), Qt::AlignLeft);
+    // The row's colour takes the place of the selection's, so the current
+    // cell is framed instead: the user sees which field F5 or F10 acts on.
+    if (option.state & (QStyle::State_Selected | QStyle::State_HasFocus)) {
+        painter->setPen(QPen(Qt::black, 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+    }
     painter->restore();
 }
 

@@ -12,7 +12,7 @@ namespace query {
 
 // Rows of kind 0 (a field not shown) are drawn as usual; every other row is
 // filled with its kind's colour and its text drawn in black, 2 pixels from
-// the cell's left and top edges.
+// the cell's left and top edges, the current cell framed in black.
 class DisegnoCondizioni : public QStyledItemDelegate {
 public:
     explicit DisegnoCondizioni(ui::DBGrid& griglia);

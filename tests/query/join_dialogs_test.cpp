@@ -478,6 +478,70 @@ TEST_F(JoinDialogsTest, CompactAndGrownDialog)
     EXPECT_FALSE(aggiungiTabella());
 }
 
+// Choosing again the table the panel was made for, with the panel shown or
+// after "&Annulla", keeps its links, marks and join mode; another table
+// starts from empty lists.
+TEST_F(JoinDialogsTest, ChoosingTheSameTableAgainKeepsLinksAndMarks)
+{
+    script.expectModal(QStringLiteral("TIBAggForm"), [this](ui::Form& form) {
+        query::TIBAggForm& dialogo = aggiunta(form);
+        clicca(form, "ButtonTabella");
+        dialogo.ComboCampiPrincipale->setCurrentText(QStringLiteral("CONTO"));
+        dialogo.ComboCampiCollegata->setCurrentText(QStringLiteral("CODICE"));
+        clicca(form, "ButtonAggiungiAllaTabella");
+        ASSERT_TRUE(dialogo.TabQuTmp2.locate(QStringLiteral("NomeCampo"), {QStringLiteral("DESCRIZIONE")}));
+        dialogo.InvertiMostra();
+        dialogo.RadioRight->click();
+        const QStringList collegamenti{"CONTO|CODICE"};
+        const QStringList segnati{"CODICE|0", "DESCRIZIONE|1", "DATABLOCCO|0"};
+
+        const struct {
+            const char* passo;
+            bool annulla;
+        } passi[] = {{"chosen again with the panel shown", false}, {"chosen again after Annulla", true}};
+        for (const auto& passo : passi) {
+            SCOPED_TRACE(passo.passo);
+            if (passo.annulla)
+                clicca(form, "ButtonAnnulla");
+            clicca(form, "ButtonTabella");
+            EXPECT_EQ(dialogo.formHeight(), 480);
+            EXPECT_EQ(dialogo.ComboCampiCollegata->count(), 3);
+            EXPECT_EQ(righeTesto(dialogo.TabQuTmp1), collegamenti);
+            EXPECT_EQ(righeTesto(dialogo.TabQuTmp2), segnati);
+            EXPECT_TRUE(dialogo.RadioRight->isChecked());
+        }
+        clicca(form, "ButtonRiporta");
+    });
+    for (int volta = 0; volta < 3; ++volta)
+        script.expectModal(QStringLiteral("TListTabForm"), scegli(QStringLiteral("VRUNCONTI")));
+    ASSERT_TRUE(aggiungiTabella());
+    const std::vector<RigaDefinizione> righe = definizione();
+    ASSERT_EQ(righe.size(), 10u);
+    EXPECT_EQ(righe[7], (RigaDefinizione{"VRUNCONTI = A", query::TestataRight, ""}));
+    EXPECT_EQ(righe[8], (RigaDefinizione{"A.CODICE", query::Collegamento, "CONTO"}));
+    EXPECT_EQ(righe[9], (RigaDefinizione{"A.DESCRIZIONE", query::CampoMostrato, ""}));
+
+    // Another table brings its own fields, none marked, and no link.
+    script.expectModal(QStringLiteral("TIBAggForm"), [](ui::Form& form) {
+        query::TIBAggForm& dialogo = aggiunta(form);
+        clicca(form, "ButtonTabella");
+        dialogo.ComboCampiPrincipale->setCurrentText(QStringLiteral("ID"));
+        dialogo.ComboCampiCollegata->setCurrentIndex(0);
+        clicca(form, "ButtonAggiungiAllaTabella");
+        dialogo.InvertiMostra();
+        clicca(form, "ButtonTabella");
+        EXPECT_EQ(dialogo.TabQuTmp1.recordCount(), 0);
+        dialogo.TabQuTmp2.fetchAll();
+        for (dialogo.TabQuTmp2.first(); !dialogo.TabQuTmp2.eof(); dialogo.TabQuTmp2.next())
+            EXPECT_EQ(dialogo.TabQuTmp2.fieldByName(QStringLiteral("Mostra"))->asInteger(), 0);
+        EXPECT_TRUE(dialogo.RadioLeft->isChecked());
+        clicca(form, "ButtonChiudi");
+    });
+    script.expectModal(QStringLiteral("TListTabForm"), scegli(QStringLiteral("STOPOS1")));
+    script.expectModal(QStringLiteral("TListTabForm"), scegli(QStringLiteral("TABX")));
+    EXPECT_FALSE(aggiungiTabella());
+}
+
 TEST_F(JoinDialogsTest, CancelOfTheChooserChangesNothing)
 {
     script.expectModal(QStringLiteral("TIBAggForm"), [](ui::Form& form) {

@@ -17,6 +17,7 @@
 #include "ui/data_source.h"
 #include "ui/db_grid.h"
 #include "ui/font_dialog.h"
+#include "ui/windows_color.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,6 +26,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
+
+#include <functional>
+#include <map>
 
 namespace {
 
@@ -550,6 +555,253 @@ TEST(RecordViewPieces, MemoInTheRecordView)
     EXPECT_EQ(righe.first().dato, QStringLiteral("7"));
     // The longest of the texts that end a field: "7" and the memo's last piece.
     EXPECT_EQ(larghezza, std::max<int>(1, static_cast<int>(righe.last().dato.size())));
+}
+
+} // namespace
+
+namespace {
+
+class QueryWindowTest : public QueryToolTest {
+protected:
+    void SetUp() override
+    {
+        QueryToolTest::SetUp();
+        form->show();
+        QApplication::processEvents();
+    }
+
+    // The current cell of a grid: its row and its field's name.
+    static std::pair<int, QString> cella(ui::DBGrid& griglia)
+    {
+        const QModelIndex corrente = griglia.currentIndex();
+        const db::Field* campo = griglia.selectedField();
+        return {corrente.row(), campo ? campo->fieldName() : QString()};
+    }
+
+    void tasto(QWidget* griglia, int tasto)
+    {
+        QTest::keyClick(griglia, static_cast<Qt::Key>(tasto));
+        QApplication::processEvents();
+    }
+
+    QStringList visibili()
+    {
+        QStringList nomi;
+        for (int i = 0; i < form->DBGrid2->columnCount(); ++i) {
+            if (form->DBGrid2->column(i)->visible())
+                nomi << form->DBGrid2->column(i)->fieldName();
+        }
+        return nomi;
+    }
+
+    // The column codes of the shown answer, by field name.
+    std::map<QString, int> codici()
+    {
+        std::map<QString, int> perNome;
+        db::DataSet* risposta = form->Risposta();
+        for (int numero = 0; numero < risposta->fieldCount(); ++numero)
+            perNome[risposta->fieldByNumber(numero)->fieldName()] = form->Generatore->Codici.Codice(numero);
+        return perNome;
+    }
+};
+
+// Back from the answer the cursor is on the cell the user left, in every
+// column and after typing a condition, and F5 writes into that row.
+TEST_F(QueryWindowTest, BackFromTheAnswerTheCursorIsWhereItWas)
+{
+    ui::DBGrid& griglia = *form->DBGrid1;
+    const struct {
+        const char* campo;
+        const char* testo;
+    } casi[] = {{"Nome", ""}, {"Mostra", ""}, {"Condizione", ""}, {"Condizione", "(ID > 0)"}};
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(std::string(caso.campo) + " " + caso.testo);
+        const int colonna = definizione().fieldByName(QLatin1String(caso.campo))->index();
+        const QRect rettangolo = griglia.visualRect(griglia.model()->index(2, colonna));
+        QTest::mouseClick(griglia.viewport(), Qt::LeftButton, {}, rettangolo.center());
+        ASSERT_EQ(definizione().Nome()->asString(), QStringLiteral("DATA"));
+        for (const QChar carattere : QString::fromLatin1(caso.testo))
+            QTest::keyClick(QApplication::focusWidget(), carattere.toLatin1());
+        form->ButtonEseguiInterrogazione->click();
+        ASSERT_TRUE(form->inRisposta());
+        form->ButtonRitornaQuery->click();
+        QApplication::processEvents();
+
+        EXPECT_EQ(cella(griglia), std::make_pair(2, QString::fromLatin1(caso.campo)));
+        EXPECT_EQ(definizione().Nome()->asString(), QStringLiteral("DATA"));
+        tasto(&griglia, Qt::Key_F5);
+        EXPECT_EQ(definizione().Nome()->asString(), QStringLiteral("DATA"));
+        EXPECT_EQ(definizione().Condizione()->asString(), QLatin1String(caso.testo) + QStringLiteral("DATA"));
+        definizione().cancel();
+        ASSERT_TRUE(definizione().edit());
+        definizione().Condizione()->clear();
+        definizione().post();
+    }
+}
+
+// A coloured row shows which of its cells is the current one.
+TEST_F(QueryWindowTest, TheCurrentCellIsFramedOnAColouredRow)
+{
+    ui::DBGrid& griglia = *form->DBGrid1;
+    riga(QStringLiteral("DATA"));
+    ASSERT_EQ(definizione().Mostra()->asInteger(), query::CampoMostrato);
+    const int condizione = definizione().Condizione()->index();
+    griglia.setCurrentIndex(griglia.model()->index(2, condizione));
+    griglia.setFocus();
+    QApplication::processEvents();
+    const QImage immagine = griglia.viewport()->grab().toImage();
+    const QColor colore = ui::colorFromWindows(ui::clBackground);
+    const auto bordo = [&](int colonna) {
+        const QRect cella = griglia.visualRect(griglia.model()->index(2, colonna));
+        return immagine.pixelColor(cella.left() + 1, cella.center().y());
+    };
+    EXPECT_EQ(bordo(condizione), QColor(Qt::black));
+    EXPECT_EQ(bordo(definizione().Nome()->index()), colore);
+}
+
+// F3 in the answer takes the cursor to the next visible column (the
+// previous one at the right end), where the keys go on working.
+TEST_F(QueryWindowTest, F3InTheAnswerMovesTheCursorToAVisibleColumn)
+{
+    form->SelezionaTutto(false);
+    for (const char* nome : {"ID", "CONTO", "DATA", "ENTRATA"}) {
+        riga(QLatin1String(nome));
+        form->SelezionaRigaInt();
+    }
+    ASSERT_TRUE(form->EseguiInterrogazione());
+    ui::DBGrid& griglia = *form->DBGrid2;
+    griglia.setCurrentIndex(griglia.model()->index(0, 1));
+    ASSERT_EQ(cella(griglia), std::make_pair(0, QStringLiteral("CONTO")));
+
+    const struct {
+        int tasto;
+        int riga;
+        const char* campo;
+        QStringList visibili;
+    } passi[] = {
+        {Qt::Key_F3, 0, "DATA", {"ID", "DATA", "ENTRATA"}},
+        {Qt::Key_Down, 1, "DATA", {"ID", "DATA", "ENTRATA"}},
+        {Qt::Key_F3, 1, "ENTRATA", {"ID", "ENTRATA"}},
+        {Qt::Key_F5, 1, "ENTRATA", {"ID", "ENTRATA"}},
+        {Qt::Key_F3, 1, "ID", {"ID"}},
+        {Qt::Key_Down, 2, "ID", {"ID"}},
+        {Qt::Key_F3, 2, "ID", {"ID"}},
+    };
+    for (const auto& passo : passi) {
+        SCOPED_TRACE(QTest::toString(QKeySequence(passo.tasto)));
+        tasto(&griglia, passo.tasto);
+        EXPECT_EQ(cella(griglia), std::make_pair(passo.riga, QString::fromLatin1(passo.campo)));
+        EXPECT_EQ(visibili(), passo.visibili);
+        EXPECT_EQ(form->Risposta()->recNo(), passo.riga + 1);
+    }
+    // F5 grouped the column the cursor was on, and no hidden one.
+    EXPECT_EQ(codici(), (std::map<QString, int>{{"ID", 0}, {"CONTO", 0}, {"DATA", 0}, {"ENTRATA", 1}}));
+}
+
+// The condition column takes the width the grid leaves it, on every resize
+// and when the conditions come back after the window changed in the answer.
+TEST_F(QueryWindowTest, TheConditionColumnFollowsTheWindowsWidth)
+{
+    const auto caratteri = [this] { return (form->DBGrid1->width() - 230) / 8 + 1; };
+    const auto controlla = [&](const char* quando) {
+        SCOPED_TRACE(quando);
+        const db::Field* condizione = definizione().Condizione();
+        EXPECT_EQ(condizione->displayWidth(), caratteri());
+        // Wide enough for what it may show, however wide that is.
+        EXPECT_GE(form->DBGrid1->findColumn(QStringLiteral("Condizione"))->width(),
+                  caratteri() * form->DBGrid1->fontMetrics().averageCharWidth());
+    };
+    const struct {
+        int larghezza;
+        int altezza;
+    } misure[] = {{640, 480}, {1200, 850}, {800, 600}, {640, 480}};
+    int precedente = 0;
+    for (const auto& misura : misure) {
+        const QString quando = QStringLiteral("%1x%2").arg(misura.larghezza).arg(misura.altezza);
+        form->resize(misura.larghezza, misura.altezza);
+        QApplication::processEvents();
+        controlla(qPrintable(quando + QStringLiteral(" in the conditions")));
+
+        // Changed while the answer is shown: the conditions come back sized
+        // to the window as it is now.
+        ASSERT_TRUE(form->EseguiInterrogazione());
+        form->resize(precedente ? precedente : 1000, misura.altezza);
+        QApplication::processEvents();
+        form->resize(misura.larghezza, misura.altezza);
+        QApplication::processEvents();
+        form->RitornaQuery();
+        controlla(qPrintable(quando + QStringLiteral(" back from the answer")));
+        precedente = misura.larghezza;
+    }
+    EXPECT_EQ(form->width(), 640);
+    EXPECT_EQ(definizione().Condizione()->displayWidth(), 33);
+}
+
+// Sort keys, totals and grouping stay on their field when a new run puts
+// the fields at other numbers; a key whose field is gone is dropped and
+// the user is told.
+TEST_F(QueryWindowTest, CodesFollowTheirFieldsAcrossRuns)
+{
+    form->SelezionaTutto(false);
+    for (const char* nome : {"ID", "DATA", "ENTRATA"}) {
+        riga(QLatin1String(nome));
+        form->SelezionaRigaInt();
+    }
+    {
+        query::TTabIntTmp::Scrittura scrittura(definizione());
+        definizione().AggiungiRiga(QStringLiteral("VRUNCONTI = A"), query::TestataLeft, QString());
+        definizione().AggiungiRiga(QStringLiteral("A.CODICE"), query::Collegamento, QStringLiteral("CONTO"));
+        definizione().AggiungiRiga(QStringLiteral("A.DESCRIZIONE"), query::CampoMostrato, QString());
+        definizione().AggiungiRiga(QStringLiteral("A.DATABLOCCO"), query::CampoMostrato, QString());
+    }
+    ASSERT_TRUE(form->EseguiInterrogazione());
+    ASSERT_EQ(form->Risposta()->fieldNames(), QStringList({"ID", "DATA", "ENTRATA", "DESCRIZIONE", "DATABLOCCO"}));
+    // DATABLOCCO the first key, the joined DESCRIZIONE the second, ID the
+    // third and descending; ENTRATA totalled and grouped.
+    form->Generatore->Codici.SettaCodice(4, 100);
+    form->Generatore->Codici.SettaCodice(3, 200);
+    form->Generatore->Codici.SettaCodice(0, 10300);
+    form->Generatore->Codici.SettaCodice(2, 11);
+
+    const auto mostraONascondi = [this](const char* nome) {
+        riga(QLatin1String(nome));
+        form->SelezionaRigaInt();
+    };
+    const struct {
+        const char* passo;
+        std::function<void()> cambia;
+        QString messaggio;
+        std::map<QString, int> codici;
+    } passi[] = {
+        {"a field before them hidden", [&] { mostraONascondi("DATA"); }, QString(),
+         {{"ID", 10300}, {"ENTRATA", 11}, {"DESCRIZIONE", 200}, {"DATABLOCCO", 100}}},
+        {"a field before them shown", [&] { mostraONascondi("CONTO"); }, QString(),
+         {{"ID", 10300}, {"CONTO", 0}, {"ENTRATA", 11}, {"DESCRIZIONE", 200}, {"DATABLOCCO", 100}}},
+        // The main table's DESCRIZIONE is another field than the joined one.
+        {"the joined table removed, the main table's field of the same name shown",
+         [&] {
+             {
+                 query::TTabIntTmp::Scrittura scrittura(definizione());
+                 for (definizione().last(); definizione().Numero()->asInteger() > principale.fieldCount();
+                      definizione().last())
+                     definizione().deleteRecord();
+             }
+             mostraONascondi("DESCRIZIONE");
+         },
+         QStringLiteral(
+             "Campi non più presenti nella risposta, tolti dall'ordinamento e dai totali: DESCRIZIONE, DATABLOCCO"),
+         {{"ID", 10100}, {"CONTO", 0}, {"DESCRIZIONE", 0}, {"ENTRATA", 11}}},
+    };
+    for (const auto& passo : passi) {
+        SCOPED_TRACE(passo.passo);
+        form->RitornaQuery();
+        passo.cambia();
+        if (!passo.messaggio.isEmpty())
+            script.expectMessage(passo.messaggio, ui::MessageKind::Information);
+        ASSERT_TRUE(form->EseguiInterrogazione());
+        EXPECT_EQ(codici(), passo.codici);
+        EXPECT_EQ(script.pending(), 0);
+    }
 }
 
 } // namespace

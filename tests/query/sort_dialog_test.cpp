@@ -293,4 +293,40 @@ TEST_F(SortFlowTest, AWorkTableAnswerIsSortedWithItsLayoutGivenBack)
     EXPECT_TRUE(form->Generatore->Codici.Totale(2));
 }
 
+// A running sum with an order list of its own keeps its rows in that
+// order: a key that cannot change it is told, not silently ignored. Without
+// such a list the sum runs in the keys' order.
+TEST_F(SortFlowTest, ASortARunningSumKeepsInItsOwnOrderIsTold)
+{
+    const struct {
+        const char* formula;
+        QString avviso;
+        QStringList ids;
+        QStringList progressivi;
+    } casi[] = {
+        {"(CALC (SOMMAPROG(ENTRATA, ID)) AS PROG)",
+         QStringLiteral("Le righe restano nell'ordine della somma progressiva (ID): la chiave di ordinamento ordina "
+                        "solo le righe con lo stesso valore di ID."),
+         {"1", "2", "3", "4", "5"},
+         {"100", "150,5", "350,75", "348", "358"}},
+        {"(CALC (SOMMAPROG(ENTRATA)) AS PROG)", QString(), {"3", "1", "2", "5", "4"},
+         {"200,25", "300,25", "350,75", "360,75", "358"}},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.formula);
+        form->RitornaQuery();
+        esegui({"ID", "ENTRATA"}, QStringLiteral("USCITA"), QLatin1String(caso.formula));
+        rispondi({"ENTRATA"}, true, true);
+        if (!caso.avviso.isEmpty())
+            script.expectMessage(caso.avviso, ui::MessageKind::Information);
+        EXPECT_TRUE(query::OrdinaETotali(*form, QStringLiteral("VRUNPNOTA")));
+        EXPECT_EQ(script.pending(), 0);
+        EXPECT_EQ(colonna(*form->Risposta(), QStringLiteral("ID")), caso.ids);
+        EXPECT_EQ(colonna(*form->Risposta(), QStringLiteral("PROG")), caso.progressivi);
+        // The next case starts without keys.
+        for (int campo = 0; campo < 3; ++campo)
+            form->Generatore->Codici.SettaCodice(campo, 0);
+    }
+}
+
 } // namespace
