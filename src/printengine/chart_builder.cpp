@@ -141,6 +141,7 @@ void buildAxesChart(BuiltChart& built, const ChartData& data, const PrintTemplat
     valueAxis->setRange(range.low, range.high);
     if (t.chart != ChartType::Percent)
         valueAxis->applyNiceNumbers();
+    valueAxis->setLabelFormat(valueLabelFormat(valueAxis->min(), valueAxis->max(), valueAxis->tickCount()));
 
     std::vector<QAbstractSeries*> added;
     if (t.chart == ChartType::Lines) {
