@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QCategoryAxis>
+#include <algorithm>
 
 namespace {
 
@@ -331,19 +332,26 @@ TEST_F(PrintEngineTest, AChartTooWideForOnePagePrintsOverSeveral)
     range->setFirst(40);
     const QString pdf = file(QStringLiteral("largo.pdf"));
     window->savePdf(pdf);
-    const int pages = (300 + shown - 1) / shown;
-    EXPECT_EQ(pdfPages(pdf), pages);
-    const auto label = [](int i) { return QStringLiteral("K%1").arg(i, 3, 10, QLatin1Char('0')); };
-    EXPECT_TRUE(pdfText(pdf, 1).contains(label(0)));
-    // Page 2 goes on where page 1 ended: its first label is there and not
-    // on page 1.
-    const int step = range->labelStep();
-    const int secondFirstLabel = (shown + step - 1) / step * step;
-    ASSERT_LT(secondFirstLabel, 2 * shown);
-    EXPECT_TRUE(pdfText(pdf, 2).contains(label(secondFirstLabel)));
-    EXPECT_FALSE(pdfText(pdf, 1).contains(label(secondFirstLabel)));
+    // The page holds more categories than the window, and every category
+    // is labelled on exactly one page: each page goes on where the one
+    // before ended.
+    const int pages = pdfPages(pdf);
+    EXPECT_GT(pages, 1);
+    EXPECT_LT(pages, (300 + shown - 1) / shown);
+    QList<int> labelled;
+    static const QRegularExpression label(QStringLiteral("\\bK(\\d{3})\\b"));
+    for (int page = 1; page <= pages; ++page) {
+        for (auto it = label.globalMatch(pdfText(pdf, page)); it.hasNext();)
+            labelled << it.next().captured(1).toInt();
+    }
+    QList<int> all;
+    for (int i = 0; i < 300; ++i)
+        all << i;
+    std::sort(labelled.begin(), labelled.end());
+    EXPECT_EQ(labelled, all);
     // The window is back where the user left it.
     EXPECT_EQ(range->first(), 40);
+    EXPECT_EQ(range->shown(), shown);
 }
 
 } // namespace
