@@ -53,15 +53,7 @@ TEST_F(ReportEngineTest, LandscapeProjectFillsTheWidePageOnPreviewAndPrinter)
         const int job = openJob();
         defineFirstRow(job);
         ASSERT_EQ(reportengine::LlPrintWithBoxStartA(job, 2, ansi(project).constData(), 512, 2, nullptr, "Stampa"), 0);
-        {
-            ui::testing::Script script;
-            script.expectModal(QStringLiteral("ReportPrintOptionsDialog"), [&](ui::Form& form) {
-                form.findChild<QRadioButton*>(toPrinter ? QStringLiteral("RadioPrinter") : QStringLiteral("RadioPreview"))
-                    ->setChecked(true);
-                form.setModalResult(ui::mrOk);
-            });
-            ASSERT_EQ(reportengine::LlPrintOptionsDialogA(job, nullptr, "Configurazione"), 0);
-        }
+        ASSERT_EQ(chooseRoute(job, toPrinter), 0);
         ASSERT_EQ(reportengine::LlPrint(job), 0);
         for (int row = 1; row <= rows; ++row) {
             defineRow(job, row, 0, false);

@@ -363,6 +363,19 @@ protected:
         });
     }
 
+    // The options dialog answered with the preview or the printer, and OK;
+    // what LlPrintOptionsDialogA returns.
+    static int chooseRoute(int job, bool toPrinter)
+    {
+        ui::testing::Script script;
+        script.expectModal(QStringLiteral("ReportPrintOptionsDialog"), [toPrinter](ui::Form& form) {
+            form.findChild<QRadioButton*>(toPrinter ? QStringLiteral("RadioPrinter") : QStringLiteral("RadioPreview"))
+                ->setChecked(true);
+            form.setModalResult(ui::mrOk);
+        });
+        return reportengine::LlPrintOptionsDialogA(job, nullptr, "Configurazione");
+    }
+
     // Answers the options dialog with OK (preview).
     static void acceptOptions(ui::testing::Script& script)
     {

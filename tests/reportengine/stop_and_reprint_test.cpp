@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTimer>
 
 using namespace report_test;
@@ -54,15 +53,7 @@ TEST_F(ReportEngineTest, AStoppedPrintDrawsNoMoreAndLeavesNoFile)
         const int job = openJob();
         defineFirstRow(job);
         ASSERT_EQ(reportengine::LlPrintWithBoxStartA(job, 2, ansi(project).constData(), 512, 2, nullptr, "Stampa"), 0);
-        {
-            ui::testing::Script script;
-            script.expectModal(QStringLiteral("ReportPrintOptionsDialog"), [&](ui::Form& form) {
-                form.findChild<QRadioButton*>(toPrinter ? QStringLiteral("RadioPrinter") : QStringLiteral("RadioPreview"))
-                    ->setChecked(true);
-                form.setModalResult(ui::mrOk);
-            });
-            ASSERT_EQ(reportengine::LlPrintOptionsDialogA(job, nullptr, "Configurazione"), 0);
-        }
+        ASSERT_EQ(chooseRoute(job, toPrinter), 0);
         ASSERT_EQ(reportengine::LlPrint(job), 0);
         // The module's loop: it goes on to the last record whatever the
         // engine answers, so every call after the stop must refuse to draw.
