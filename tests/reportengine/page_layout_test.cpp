@@ -51,10 +51,7 @@ TEST_F(ReportEngineTest, LandscapeProjectFillsTheWidePageOnPreviewAndPrinter)
         QFile::remove(printed);
         printToPdf(printed);
         const int job = openJob();
-        defineFirstRow(job);
-        ASSERT_EQ(reportengine::LlPrintWithBoxStartA(job, 2, ansi(project).constData(), 512, 2, nullptr, "Stampa"), 0);
-        ASSERT_EQ(chooseRoute(job, toPrinter), 0);
-        ASSERT_EQ(reportengine::LlPrint(job), 0);
+        ASSERT_EQ(startPrint(job, project, toPrinter), 0);
         for (int row = 1; row <= rows; ++row) {
             defineRow(job, row, 0, false);
             while (reportengine::LlPrintFields(job) == reportengine::kResultNeedsPage) {

@@ -51,10 +51,7 @@ TEST_F(ReportEngineTest, AStoppedPrintDrawsNoMoreAndLeavesNoFile)
         const QStringList before = filesIn(folder);
         printToPdf(printed);
         const int job = openJob();
-        defineFirstRow(job);
-        ASSERT_EQ(reportengine::LlPrintWithBoxStartA(job, 2, ansi(project).constData(), 512, 2, nullptr, "Stampa"), 0);
-        ASSERT_EQ(chooseRoute(job, toPrinter), 0);
-        ASSERT_EQ(reportengine::LlPrint(job), 0);
+        ASSERT_EQ(startPrint(job, project, toPrinter), 0);
         // The module's loop: it goes on to the last record whatever the
         // engine answers, so every call after the stop must refuse to draw.
         const int rows = 400;
