@@ -419,6 +419,15 @@ TEST_F(PrintEngineTest, ChartNumbersAreWrittenTheItalianWay)
     const QString legendText = pdfText(legend).simplified();
     for (const char* entry : {"Acquisto cancelleria 11,1%", "Noleggio del locale 88,9%", "Piccole spese 0,0%"})
         EXPECT_TRUE(legendText.contains(QString::fromUtf8(entry))) << entry << " in: " << legendText.toStdString();
+
+    // Whatever other fonts the machine has, charts are written in the
+    // metric-compatible page family.
+    for (const QString& pdf : {axis, legend}) {
+        const QStringList fonts = test_support::pdfFontNames(pdf);
+        ASSERT_FALSE(fonts.isEmpty());
+        for (const QString& font : fonts)
+            EXPECT_TRUE(font.startsWith(QLatin1String("LiberationSans"))) << font.toStdString();
+    }
 }
 
 } // namespace

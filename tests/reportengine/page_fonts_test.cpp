@@ -4,27 +4,8 @@
 #include "report_fixture.h"
 
 #include <QFontInfo>
-#include <QRegularExpression>
 
 using namespace report_test;
-
-namespace {
-
-// The base names of the fonts a PDF uses ("LiberationSans-Bold").
-QStringList pdfFontNames(const QString& path)
-{
-    QStringList names;
-    const QStringList lines = test_support::popplerOutput(QStringLiteral("pdffonts"), {path}).split(QLatin1Char('\n'));
-    static const QRegularExpression name(QStringLiteral("^(?:[A-Z]{6}\\+)?(\\S+)"));
-    for (const QString& line : lines.mid(2)) {
-        const QRegularExpressionMatch match = name.match(line);
-        if (match.hasMatch())
-            names << match.captured(1);
-    }
-    return names;
-}
-
-} // namespace
 
 TEST(PageFonts, OfficeFamiliesAreDrawnWithTheirLiberationCounterparts)
 {
@@ -64,7 +45,7 @@ TEST_F(ReportEngineTest, ThePagesOfAnArialProjectUseLiberationFontsOnly)
         const PrintOutcome outcome = printAdvanced(job, project, 60);
         ASSERT_EQ(outcome.start, 0);
         ASSERT_EQ(outcome.end, 0);
-        const QStringList fonts = pdfFontNames(outcome.preview);
+        const QStringList fonts = test_support::pdfFontNames(outcome.preview);
         ASSERT_FALSE(fonts.isEmpty());
         for (const QString& font : fonts)
             EXPECT_TRUE(font.startsWith(QLatin1String("Liberation"))) << font.toStdString();
