@@ -5,6 +5,7 @@
 #include "output/field_kinds.h"
 #include "worktables/work_table.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace output {
@@ -12,7 +13,6 @@ namespace output {
 namespace {
 
 constexpr std::size_t kRigheBlocco = 50000;
-
 
 bool categoria(db::FieldType tipo)
 {
@@ -52,7 +52,9 @@ QStringList CampiValore(const db::DataSet& dati, const QString& campoX)
 
 QString PrefissoOriginale(int numero, int totaleRecord)
 {
-    const int cifre = totaleRecord <= 99 ? 2 : totaleRecord <= 999 ? 3 : 4;
+    // As many digits as the count has (at least two), so that the prefixes
+    // sort as the records came: with fewer, "10000." sorts before "1001.".
+    const int cifre = std::max(2, int(QString::number(std::max(totaleRecord, 0)).size()));
     return QStringLiteral("%1.").arg(numero, cifre, 10, QLatin1Char('0'));
 }
 

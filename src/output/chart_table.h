@@ -18,7 +18,8 @@ QStringList CampiAsseX(const db::DataSet& dati);
 // Fields that can give values: integers and floats, except the X field.
 QStringList CampiValore(const db::DataSet& dati, const QString& campoX);
 
-// "07." for the 7th of at most 99 records, "007." up to 999, "0007." above.
+// "07." for the 7th of at most 99 records, "007." up to 999, "0007." up to
+// 9,999, and one digit more for each further power of ten.
 QString PrefissoOriginale(int numero, int totaleRecord);
 
 // The fields of GRAFTMP.DB: Descrizione1 string 20, Descrizione2 string 20,

@@ -13,6 +13,7 @@ namespace printengine {
 namespace {
 
 constexpr qreal kLabelShare = 0.22;
+constexpr qreal kMaxLabelShare = 0.5;
 
 } // namespace
 
@@ -74,13 +75,15 @@ void CategoryRange::update()
         return;
     length_ = length;
     chartSize_ = chartSize;
-    // Before the first layout there is no plot area: everything, until the
-    // chart knows its size.
-    shown_ = length > 0 ? std::clamp(int(length / minPixels_), 1, std::max(1, count())) : std::max(1, count());
+    // Each category keeps at least a text line, so that every one can have
+    // its label (upright, or one under the other). Before the first layout
+    // there is no plot area: everything, until the chart knows its size.
+    const QFontMetricsF metrics(axis_->labelsFont());
+    const qreal room = std::max<qreal>(minPixels_, std::ceil(metrics.height()));
+    shown_ = length > 0 ? std::clamp(int(length / room), 1, std::max(1, count())) : std::max(1, count());
     first_ = std::clamp(first_, 0, std::max(0, count() - shown_));
 
-    const qreal perCategory = length > 0 ? length / shown_ : minPixels_;
-    const QFontMetricsF metrics(axis_->labelsFont());
+    const qreal perCategory = length > 0 ? length / shown_ : room;
     qreal widest = 0;
     for (int i = first_; i < std::min(count(), first_ + shown_); ++i)
         widest = std::max(widest, metrics.horizontalAdvance(categories_[i]));
@@ -88,12 +91,14 @@ void CategoryRange::update()
     // stand upright otherwise; down the chart they always lie flat, one
     // text line apart.
     upright_ = alongWidth_ && widest + metrics.averageCharWidth() > perCategory;
-    const qreal needed = (alongWidth_ && !upright_) ? widest + metrics.averageCharWidth() : metrics.height() * 1.2;
-    step_ = std::max(1, int(std::ceil(needed / perCategory)));
-    // Labels across the category axis take at most a share of the chart,
-    // so a small window keeps its plot; longer ones lose their middle.
-    labelRoom_ = std::max(metrics.averageCharWidth() * 4,
-                          upright_ ? chartSize.height() * kLabelShare : chartSize.width() * kLabelShare);
+    const qreal needed = (alongWidth_ && !upright_) ? widest + metrics.averageCharWidth() : metrics.height();
+    step_ = std::max(1, int(std::ceil(needed / perCategory - 1e-9)));
+    // Labels across the category axis take a share of the chart, more when
+    // the labels shown need it, so that a small window keeps its plot; a
+    // longer one loses its end, and keeps the running number and the date
+    // it starts with.
+    const qreal across = upright_ ? chartSize.height() : chartSize.width();
+    labelRoom_ = std::max({metrics.averageCharWidth() * 4, across * kLabelShare, std::min(widest + metrics.averageCharWidth(), across * kMaxLabelShare)});
     apply();
 }
 
@@ -108,7 +113,7 @@ void CategoryRange::apply()
     const bool across = upright_ || !alongWidth_;
     for (int i = first_; i < end; ++i) {
         if (i % step_ == 0)
-            axis_->append(across ? metrics.elidedText(categories_[i], Qt::ElideMiddle, labelRoom_) : categories_[i], i);
+            axis_->append(across ? metrics.elidedText(categories_[i], Qt::ElideRight, labelRoom_) : categories_[i], i);
     }
     axis_->setRange(first_ - 0.5, first_ + shown_ - 0.5);
     emit changed();

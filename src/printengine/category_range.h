@@ -2,10 +2,10 @@
 // Which categories a chart shows. A chart keeps a least room per category
 // (so bars stay bars and lines stay readable); when the categories do not
 // all fit, it shows as many as fit, from first(), and the window scrolls
-// through them. Labels are kept readable by showing them upright when
-// they do not fit side by side, and then only every n-th one; a label
-// standing across its axis is shortened in the middle rather than taking
-// more than a share of the chart.
+// through them. Each category has at least a text line of room, so every
+// one is labelled: side by side while the labels fit so, upright
+// otherwise; a label standing across its axis is shortened at its end
+// rather than taking more than a share of the chart.
 #include <QObject>
 #include <QSizeF>
 #include <QStringList>

@@ -4,6 +4,7 @@
 #include "printengine/chart_locale.h"
 #include "printengine/depth_item.h"
 #include "printengine/legend_caption.h"
+#include "printengine/page_fonts.h"
 #include "printengine/pie_chart.h"
 
 #include <QAreaSeries>
@@ -31,6 +32,14 @@ namespace printengine {
 namespace {
 
 constexpr int kMaxLinePoints = 100;
+
+// A chart's font in the page family, whose metrics do not depend on the
+// fonts the machine happens to have.
+QFont inPageFamily(QFont font)
+{
+    font.setFamily(pageFamily(QStringLiteral("Arial")));
+    return font;
+}
 constexpr double kFacesHeadroom = 0.08;
 constexpr double kRowsHeadroom = 0.25;
 // Bars of a rows chart are slimmer, so that the rows behind show.
@@ -130,6 +139,10 @@ void buildAxesChart(BuiltChart& built, const ChartData& data, const PrintTemplat
     valueAxis->setTitleText(texts.yTitle);
     chart->addAxis(categoryAxis, horizontal ? Qt::AlignLeft : Qt::AlignBottom);
     chart->addAxis(valueAxis, horizontal ? Qt::AlignBottom : Qt::AlignLeft);
+    for (QAbstractAxis* axis : {static_cast<QAbstractAxis*>(categoryAxis), static_cast<QAbstractAxis*>(valueAxis)}) {
+        axis->setLabelsFont(inPageFamily(axis->labelsFont()));
+        axis->setTitleFont(inPageFamily(axis->titleFont()));
+    }
 
     Range range = valueRange(data, t.chart);
     if (range.high <= range.low)
@@ -141,6 +154,7 @@ void buildAxesChart(BuiltChart& built, const ChartData& data, const PrintTemplat
     valueAxis->setRange(range.low, range.high);
     if (t.chart != ChartType::Percent)
         valueAxis->applyNiceNumbers();
+    valueAxis->setLabelFormat(valueLabelFormat(valueAxis->min(), valueAxis->max(), valueAxis->tickCount()));
 
     std::vector<QAbstractSeries*> added;
     if (t.chart == ChartType::Lines) {
@@ -244,11 +258,12 @@ BuiltChart buildChart(const ChartData& data, const PrintTemplate& chartTemplate,
     chart->setLocalizeNumbers(true);
     chart->setLocale(chartLocale());
     chart->setTitle(texts.title);
-    QFont titleFont = chart->titleFont();
+    QFont titleFont = inPageFamily(chart->titleFont());
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
     chart->setTitleFont(titleFont);
     chart->legend()->setAlignment(Qt::AlignRight);
+    chart->legend()->setFont(inPageFamily(chart->legend()->font()));
 
     if (chartTemplate.chart == ChartType::Pie)
         buildPieChart(built, data, chartTemplate.pieSizes == PieSizes::Proportional, texts.xTitle);

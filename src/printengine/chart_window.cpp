@@ -9,12 +9,20 @@
 #include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <algorithm>
 #include <stdexcept>
 
 namespace printengine {
+
+namespace {
+
+// The resolution of the screen a printed chart is laid out for.
+constexpr qreal kLayoutDotsPerInch = 96;
+
+} // namespace
 
 ChartWindow::ChartWindow(QWidget* owner)
     : PrintWindow(QStringLiteral("PrintChartWindow"), owner)
@@ -70,13 +78,27 @@ void ChartWindow::paintChart(QPainter& painter, const QRectF& target)
 
 void ChartWindow::paintPages(QPainter& painter, QPagedPaintDevice& device)
 {
+    if (!view_)
+        throw std::runtime_error("La finestra non contiene un grafico");
     const QRectF page(0, 0, device.width(), device.height());
+    // On paper the chart is laid out again in the page's shape, as a screen
+    // of that size would show it: it fills the page, its texts keep their
+    // size, and as many categories go on a page as fit there. The window
+    // gets its own layout back afterwards.
+    QChart* chart = built_.chart;
+    const QSizeF windowSize = chart->size();
     CategoryRange* range = built_.categories;
+    const int first = range ? range->first() : 0;
+    const auto restore = qScopeGuard([&] {
+        chart->resize(windowSize);
+        if (range)
+            range->setFirst(first);
+    });
+    chart->resize(QSizeF(device.widthMM(), device.heightMM()) * (kLayoutDotsPerInch / 25.4));
     if (!range) {
         paintChart(painter, page);
         return;
     }
-    const int first = range->first();
     const int pages = range->pageCount();
     for (int p = 0; p < pages; ++p) {
         if (p > 0)
@@ -84,7 +106,6 @@ void ChartWindow::paintPages(QPainter& painter, QPagedPaintDevice& device)
         range->showPage(p);
         paintChart(painter, page);
     }
-    range->setFirst(first);
 }
 
 QImage ChartWindow::picture()

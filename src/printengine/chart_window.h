@@ -1,8 +1,9 @@
 #pragma once
 // The window of a chart job. When the categories do not all fit, a scroll
 // bar (ScrollCategories) below the chart, or beside it for a horizontal
-// chart, moves through them. Printing and PDF go through all categories,
-// as many to a page as the window shows; PNG is the chart as shown.
+// chart, moves through them. Printing and PDF lay the chart out again in
+// the page's shape and go through all categories, as many to a page as fit
+// there; PNG is the chart as shown.
 //
 // Controls, by object name, beside the common ones: ChartView,
 // ScrollCategories.

@@ -7,6 +7,7 @@
 #include <QGraphicsLayout>
 #include <QGraphicsSimpleTextItem>
 #include <QLegend>
+#include <algorithm>
 
 namespace printengine {
 
@@ -38,7 +39,7 @@ QGraphicsSimpleTextItem* addLegendCaption(QChart* chart, const QString& text)
         layout->getContentsMargins(&left, &top, &right, &bottom);
         layout->setContentsMargins(left, metrics.height() + 2 * kGap, right, bottom);
     }
-    legend->setMinimumWidth(metrics.horizontalAdvance(shown) + 2 * kGap);
+    legend->setMinimumWidth(std::max(legend->minimumWidth(), metrics.horizontalAdvance(shown) + 2 * kGap));
 
     const auto place = [legend, caption] {
         const QRectF area = legend->geometry();

@@ -5,6 +5,7 @@
 #include "printengine/pie_layout.h"
 
 #include <QChart>
+#include <QFontMetricsF>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QPieSeries>
@@ -69,13 +70,25 @@ ChartData fewSlices(const ChartData& data)
     return few;
 }
 
+// The legend would cut a long entry, and with it the share at its end: it
+// keeps the width of its longest entry, beside the marker.
+void keepEntriesWhole(QChart* chart, const QPieSeries* pie)
+{
+    QLegend* legend = chart->legend();
+    const QFontMetricsF metrics(legend->font());
+    qreal widest = 0;
+    for (const QPieSlice* slice : pie->slices())
+        widest = std::max(widest, metrics.horizontalAdvance(slice->label()));
+    const qreal marker = metrics.height() * 2;
+    legend->setMinimumWidth(std::max(legend->minimumWidth(), widest + marker + metrics.averageCharWidth() * 2));
+}
+
 } // namespace
 
 void buildPieChart(BuiltChart& built, const ChartData& allData, bool proportional, const QString& caption)
 {
     const ChartData data = fewSlices(allData);
     QChart* chart = built.chart;
-    const QLocale locale = chartLocale();
     std::vector<QPieSeries*> pies;
     std::vector<double> totals;
     // A single pie's legend gives each slice's share too; several pies share
@@ -96,7 +109,8 @@ void buildPieChart(BuiltChart& built, const ChartData& allData, bool proportiona
         chart->addSeries(pie);
         if (shares) {
             for (QPieSlice* slice : pie->slices())
-                slice->setLabel(QStringLiteral("%1 %2%").arg(slice->label(), locale.toString(slice->percentage() * 100, 'f', 1)));
+                slice->setLabel(slice->label() + QLatin1Char(' ') + shareText(slice->percentage()));
+            keepEntriesWhole(chart, pie);
         }
         pies.push_back(pie);
         totals.push_back(total);

@@ -5,6 +5,7 @@
 #include <QChart>
 #include <QFontMetricsF>
 #include <QGraphicsSimpleTextItem>
+#include <QLegend>
 #include <QPieSeries>
 #include <algorithm>
 #include <cmath>
@@ -27,6 +28,7 @@ PieLayout::PieLayout(QChart* chart, std::vector<QPieSeries*> pies, std::vector<d
     if (pies_.size() > 1) {
         for (QPieSeries* pie : pies_) {
             auto* caption = new QGraphicsSimpleTextItem(pie->name(), chart_);
+            caption->setFont(chart_->legend()->font());
             caption->setBrush(chart_->legend()->labelColor());
             captions_.push_back(caption);
         }

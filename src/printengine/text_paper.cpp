@@ -1,6 +1,7 @@
 #include "printengine/text_paper.h"
 
-#include <QFontDatabase>
+#include "printengine/page_fonts.h"
+
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPageSize>
@@ -35,7 +36,7 @@ Extent extentOf(const std::vector<TextPage>& pages)
 
 QFont reportFont()
 {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    QFont font = pageFont(QStringLiteral("Courier New"), kMaxPoints);
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
     return font;

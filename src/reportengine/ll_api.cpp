@@ -8,6 +8,7 @@
 #include "reportengine/language_file.h"
 #include "reportengine/page_printer.h"
 #include "reportengine/preview_window.h"
+#include "reportengine/print_record.h"
 #include "reportengine/print_options_dialog.h"
 #include "reportengine/progress_box.h"
 #include "reportengine/report_layout.h"
@@ -35,6 +36,8 @@ struct PrintRun {
     bool toPreview = true;
     std::unique_ptr<QPrinter> printer;
     std::unique_ptr<PagePrinter> pages;
+    // What a preview's pages were drawn with, for printing from the preview.
+    std::unique_ptr<PrintRecorder> record;
     std::unique_ptr<ProgressBox> box;
     std::map<int, std::intptr_t> options;
 };
@@ -137,7 +140,16 @@ void closeRun(Job& job)
         return;
     if (job.run->pages)
         job.run->pages->finish();
+    if (job.run->record)
+        job.run->record->commit();
     job.run.reset();
+}
+
+// Whether the user has stopped the print in its progress box. A stopped
+// print draws nothing more, and its pages are dropped when it ends.
+bool stopped(const PrintRun& run)
+{
+    return run.box && run.box->stopped();
 }
 
 } // namespace
@@ -351,7 +363,7 @@ int LlPrintSetBoxTextA(int job, const char* text, int percent) noexcept
         if (found->run->box)
             found->run->box->setProgress(ansi(text), percent);
         notify(*found, kNotifyProgress, percent);
-        return kResultOk;
+        return stopped(*found->run) ? kResultUserAbort : kResultOk;
     } catch (...) {
         return kResultBadJob;
     }
@@ -364,12 +376,16 @@ int LlPrint(int job) noexcept
         if (!found || !found->run)
             return failure(kResultBadJob, QStringLiteral("LlPrint senza stampa avviata"));
         PrintRun& run = *found->run;
+        if (stopped(run))
+            return kResultUserAbort;
         if (!run.pages) {
             // A preview left by an earlier print of the project is not this one.
             QFile::remove(run.previewPath);
+            QFile::remove(printRecordPath(run.previewPath));
             if (run.toPreview) {
                 run.pages = std::make_unique<PagePrinter>(run.layout, run.previewPath,
                                                           QFileInfo(run.previewPath).completeBaseName());
+                run.record = std::make_unique<PrintRecorder>(printRecordPath(run.previewPath), caseSensitive(*found));
             } else {
                 if (!run.printer)
                     run.printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -378,6 +394,8 @@ int LlPrint(int job) noexcept
         }
         notify(*found, kNotifyPage, run.pages->pages() + 1);
         run.pages->startPage(contextOf(*found));
+        if (run.record)
+            run.record->page(found->variables, found->fields);
         return kResultOk;
     } catch (const std::exception& error) {
         return failure(kResultOutputFailed, QString::fromUtf8(error.what()));
@@ -393,9 +411,14 @@ int LlPrintFields(int job) noexcept
         if (!found || !found->run)
             return failure(kResultBadJob, QStringLiteral("LlPrintFields senza stampa avviata"));
         PrintRun& run = *found->run;
+        if (stopped(run))
+            return kResultUserAbort;
         if (!run.pages)
             return kResultNeedsPage;
-        return run.pages->printLines(contextOf(*found)) == PagePrinter::Placement::NoRoom ? kResultNeedsPage : kResultOk;
+        const PagePrinter::Placement placed = run.pages->printLines(contextOf(*found));
+        if (placed == PagePrinter::Placement::Printed && run.record)
+            run.record->lines(found->variables, found->fields);
+        return placed == PagePrinter::Placement::NoRoom ? kResultNeedsPage : kResultOk;
     } catch (...) {
         return kResultOutputFailed;
     }
@@ -404,7 +427,9 @@ int LlPrintFields(int job) noexcept
 int LlPrintFieldsEnd(int job) noexcept
 {
     const Job* found = findJob(job);
-    return found && found->run ? kResultOk : kResultBadJob;
+    if (!found || !found->run)
+        return kResultBadJob;
+    return stopped(*found->run) ? kResultUserAbort : kResultOk;
 }
 
 int LlPrintEnd(int job, int) noexcept
@@ -413,7 +438,18 @@ int LlPrintEnd(int job, int) noexcept
         Job* found = findJob(job);
         if (!found || !found->run)
             return kResultBadJob;
-        const bool written = !found->run->pages || found->run->pages->finish();
+        PrintRun& run = *found->run;
+        if (stopped(run)) {
+            // Nothing of a stopped print stays: no preview, no record, no
+            // pages on the printer.
+            if (run.pages)
+                run.pages->abort();
+            found->run.reset();
+            return kResultUserAbort;
+        }
+        bool written = !run.pages || run.pages->finish();
+        if (run.record)
+            written = run.record->commit() && written;
         found->run.reset();
         return written ? kResultOk : failure(kResultOutputFailed, QStringLiteral("le pagine non sono state scritte"));
     } catch (...) {
@@ -433,6 +469,11 @@ int LlPreviewDisplayA(int job, const char* fileName, const char* previewFolder, 
         PreviewWindow window(parent, found->texts);
         if (!window.load(path))
             return failure(kResultFileMissing, QStringLiteral("anteprima %1 illeggibile").arg(path));
+        // The project gives the layout to print the recorded pages with.
+        std::optional<ProjectFile> project = readProjectFile(nativePath(fileName));
+        std::optional<ReportLayout> layout = project ? readLayout(*project) : std::nullopt;
+        if (layout)
+            window.setPrintRecord(printRecordPath(path), *layout);
         window.ShowModal();
         return kResultOk;
     } catch (...) {
@@ -446,6 +487,7 @@ int LlPreviewDeleteFilesA(int job, const char* fileName, const char* previewFold
         if (!findJob(job))
             return kResultBadJob;
         const QString path = previewFilePath(nativePath(fileName), nativePath(previewFolder));
+        QFile::remove(printRecordPath(path));
         if (!QFile::exists(path))
             return kResultOk;
         return QFile::remove(path) ? kResultOk : kResultOutputFailed;

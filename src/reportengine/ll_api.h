@@ -16,7 +16,14 @@
 // is given (previewFilePath below): a PDF written page by page. Print
 // options 512 send the pages there; any other value paints them straight
 // onto the printer, as text and lines, and the printer prints at LlPrintEnd
-// (the options dialog can switch between the two).
+// (the options dialog can switch between the two). Beside the preview file
+// lies the print's record, from which the preview prints the same pages.
+//
+// The progress box has "Interrompi": once the user presses it,
+// LlPrintSetBoxTextA, LlPrint, LlPrintFields and LlPrintFieldsEnd return
+// kResultUserAbort and draw nothing more, and LlPrintEnd drops the pages
+// (no preview file, nothing printed, no output file left) and returns
+// kResultUserAbort.
 #include <QString>
 #include <cstdint>
 
@@ -34,7 +41,7 @@ constexpr int kResultFileMissing = -22;
 constexpr int kResultProjectInvalid = -23;
 // The output cannot be written (preview file, printer).
 constexpr int kResultOutputFailed = -24;
-// The user cancelled a dialog of the engine.
+// The user cancelled a dialog of the engine, or stopped the print.
 constexpr int kResultUserAbort = -99;
 // The line did not fit on the page: start a page with LlPrint and repeat.
 constexpr int kResultNeedsPage = -998;

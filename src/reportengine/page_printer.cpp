@@ -1,5 +1,8 @@
 #include "reportengine/page_printer.h"
 
+#include "printengine/page_fonts.h"
+
+#include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -9,6 +12,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QTextLayout>
 #include <algorithm>
 #include <array>
@@ -21,8 +25,7 @@ namespace {
 
 QFont toFont(const FontStyle& style)
 {
-    QFont font(style.family);
-    font.setPointSizeF(style.points);
+    QFont font = printengine::pageFont(style.family, style.points);
     font.setBold(style.bold);
     font.setItalic(style.italic);
     font.setUnderline(style.underline);
@@ -222,8 +225,8 @@ PagePrinter::PagePrinter(const ReportLayout& layout, QPrinter& printer)
 
 PagePrinter::~PagePrinter()
 {
-    if (painter_ && painter_->isActive())
-        painter_->end();
+    if (painter_)
+        abort();
 }
 
 double PagePrinter::px(double thousandths) const
@@ -241,10 +244,22 @@ void PagePrinter::begin()
     if (printer_) {
         printer_->setFullPage(true);
         printer_->setPageLayout(page);
+        // A printer that writes a file writes it under a working name, so
+        // that a print that fails or is stopped leaves nothing under the
+        // final one.
+        finalOutput_ = printer_->outputFileName();
+        if (!finalOutput_.isEmpty())
+            printer_->setOutputFileName(finalOutput_ + QStringLiteral(".part"));
         device_ = printer_;
         failure = QStringLiteral("Impossibile avviare la stampa sulla stampante scelta");
     } else {
-        writer_ = std::make_unique<QPdfWriter>(path_);
+        file_ = std::make_unique<QSaveFile>(path_);
+        if (!file_->open(QIODevice::WriteOnly)) {
+            const QString reason = file_->errorString();
+            file_.reset();
+            throw std::runtime_error(QStringLiteral("Impossibile scrivere il file %1: %2").arg(path_, reason).toStdString());
+        }
+        writer_ = std::make_unique<QPdfWriter>(file_.get());
         writer_->setTitle(title_);
         writer_->setCreator(QStringLiteral("Vrunda"));
         writer_->setPageLayout(page);
@@ -254,8 +269,7 @@ void PagePrinter::begin()
     painter_ = std::make_unique<QPainter>();
     if (!painter_->begin(device_)) {
         painter_.reset();
-        writer_.reset();
-        device_ = nullptr;
+        discard();
         throw std::runtime_error(failure.toStdString());
     }
     dotsPerThousandth_ = device_->logicalDpiY() / 25400.0;
@@ -336,8 +350,45 @@ bool PagePrinter::finish()
     }
     painter_.reset();
     writer_.reset();
+    if (file_)
+        ended = ended && file_->commit();
+    file_.reset();
+    if (printer_ && !finalOutput_.isEmpty()) {
+        const QString part = printer_->outputFileName();
+        printer_->setOutputFileName(finalOutput_);
+        if (ended && QFile::exists(part)) {
+            QFile::remove(finalOutput_);
+            ended = QFile::rename(part, finalOutput_);
+        }
+        QFile::remove(part);
+    }
     device_ = nullptr;
     return ended;
+}
+
+void PagePrinter::abort()
+{
+    if (painter_ && painter_->isActive()) {
+        if (printer_)
+            printer_->abort();
+        painter_->end();
+    }
+    painter_.reset();
+    discard();
+}
+
+void PagePrinter::discard()
+{
+    writer_.reset();
+    // Closed without a commit, the working file goes and the final one is
+    // not touched.
+    file_.reset();
+    if (printer_ && !finalOutput_.isEmpty()) {
+        QFile::remove(printer_->outputFileName());
+        printer_->setOutputFileName(finalOutput_);
+        finalOutput_.clear();
+    }
+    device_ = nullptr;
 }
 
 const PagePrinter::LineStyle& PagePrinter::styleOf(const LineLayout& line)

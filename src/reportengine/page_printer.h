@@ -22,6 +22,7 @@ class QPagedPaintDevice;
 class QPainter;
 class QPdfWriter;
 class QPrinter;
+class QSaveFile;
 
 namespace reportengine {
 
@@ -85,8 +86,14 @@ public:
     Placement printLines(EvaluationContext context);
     // Ends the last page and closes the file (the printer prints). Without a
     // page started, nothing was written. False when the device reports that
-    // the pages could not be completed.
+    // the pages could not be completed. Files (the PDF, or a printer's
+    // output file) are written under a working name and take their own
+    // name only here.
     bool finish();
+    // Drops the pages: nothing is printed, no file is left, an earlier file
+    // of the same name stays. The destructor does this when finish() was
+    // not called.
+    void abort();
 
     int pages() const { return pages_; }
     bool started() const { return pages_ > 0; }
@@ -98,6 +105,7 @@ private:
     struct PreparedLine;
 
     void begin();
+    void discard();
     const LineStyle& styleOf(const LineLayout& line);
     void prepare(const LineLayout& line, const EvaluationContext& context, PreparedLine& prepared);
     void drawLine(const PreparedLine& line, double top);
@@ -113,6 +121,8 @@ private:
     QString path_;
     QString title_;
     QPrinter* printer_ = nullptr;
+    QString finalOutput_; // a printer's output file while it is written under a working name
+    std::unique_ptr<QSaveFile> file_;
     std::unique_ptr<QPdfWriter> writer_;
     QPagedPaintDevice* device_ = nullptr;
     std::unique_ptr<QPainter> painter_;

@@ -1,7 +1,8 @@
 #include "reportengine/preview_window.h"
 
 #include "printengine/print_dialog.h"
-#include "reportengine/pdf_printing.h"
+#include "reportengine/print_record.h"
+#include "reportengine/progress_box.h"
 #include "ui/file_dialog.h"
 #include "ui/guard.h"
 #include "ui/named_widgets.h"
@@ -138,14 +139,28 @@ void PreviewWindow::savePdf(const QString& path) const
         throw std::runtime_error(QStringLiteral("Impossibile scrivere il file %1").arg(path).toStdString());
 }
 
+void PreviewWindow::setPrintRecord(const QString& recordPath, const ReportLayout& layout)
+{
+    recordPath_ = recordPath;
+    layout_ = layout;
+}
+
 void PreviewWindow::print()
 {
+    if (!layout_ || !QFileInfo(recordPath_).isFile())
+        throw std::runtime_error("Le pagine di questa anteprima non si possono stampare: ripetere la stampa dall'inizio");
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(windowTitle());
     printer.setFullPage(true);
     if (!printengine::askToPrint(printer, this))
         return;
-    printPdf(path_, printer);
+    const QString printing = texts_.text("preview.printing", QStringLiteral("Stampa in corso..."));
+    ProgressBox box(this, printing);
+    box.Show();
+    replayPrintRecord(recordPath_, *layout_, printer, [&](int percent) {
+        box.setProgress(printing, percent);
+        return !box.stopped();
+    });
 }
 
 void PreviewWindow::refresh()

@@ -1,13 +1,18 @@
 #pragma once
 // The preview of a print: the pages of its preview file, one at a time,
 // with page commands, zoom, saving as PDF and printing. Shown modally, so
-// the caller may delete the preview file once it returns.
+// the caller may delete the preview file once it returns. Printing draws
+// the pages again from the print's record (print_record.h), as text and
+// lines, with a progress box that can stop it.
 //
 // Controls: ButtonFirst, ButtonPrevious, LabelPage ("Pagina N di M"),
 // ButtonNext, ButtonLast, ComboZoom, ButtonSavePdf, ButtonPrint,
 // ButtonClose, PreviewView (a QPdfView).
 #include "reportengine/language_file.h"
+#include "reportengine/report_layout.h"
 #include "ui/form.h"
+
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -34,13 +39,20 @@ public:
     qreal zoomFactor() const;
     // A copy of the preview file; throws std::runtime_error (Italian) on failure.
     void savePdf(const QString& path) const;
-    // Every page through the system print dialog (or its seam).
+    // The record of the print and the layout it was made with; without
+    // them the preview cannot be printed.
+    void setPrintRecord(const QString& recordPath, const ReportLayout& layout);
+    // Every page through the system print dialog (or its seam). Throws
+    // std::runtime_error (Italian) when the pages cannot be printed; a
+    // print the user stops leaves nothing.
     void print();
 
 private:
     void refresh();
 
     QString path_;
+    QString recordPath_;
+    std::optional<ReportLayout> layout_;
     int current_ = -1;
     QPdfDocument* document_;
     QPdfView* view_;

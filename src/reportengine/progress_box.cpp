@@ -1,15 +1,23 @@
 #include "reportengine/progress_box.h"
 
+#include "ui/guard.h"
 #include "ui/named_widgets.h"
 
 #include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
 namespace reportengine {
+
+namespace {
+
+constexpr qint64 kRepaintMilliseconds = 200;
+
+} // namespace
 
 ProgressBox::ProgressBox(QWidget* owner, const QString& caption)
     : ui::Form(owner)
@@ -17,6 +25,7 @@ ProgressBox::ProgressBox(QWidget* owner, const QString& caption)
     setObjectName(QStringLiteral("ReportProgressBox"));
     setCaption(caption);
     setBorderStyle(ui::BorderStyle::Dialog);
+    setWindowModality(Qt::ApplicationModal);
     auto* layout = new QVBoxLayout(this);
     label_ = ui::namedLabel(this, QStringLiteral("LabelProgressText"), QString());
     label_->setMinimumWidth(320);
@@ -24,9 +33,12 @@ ProgressBox::ProgressBox(QWidget* owner, const QString& caption)
     bar_->setObjectName(QStringLiteral("ProgressBar"));
     bar_->setRange(0, 100);
     bar_->setValue(0);
+    QPushButton* stop = ui::namedButton(this, QStringLiteral("ButtonInterrompi"), QStringLiteral("Interrompi"), 16);
     layout->addWidget(label_);
     layout->addWidget(bar_);
-    sinceRepaint_.start();
+    layout->addWidget(stop, 0, Qt::AlignRight);
+    setCancelButton(stop);
+    ui::connect(stop, &QPushButton::clicked, this, [this] { stopped_ = true; });
 }
 
 void ProgressBox::setProgress(const QString& text, int percent)
@@ -37,10 +49,17 @@ void ProgressBox::setProgress(const QString& text, int percent)
         showPending_ = true;
         QTimer::singleShot(0, this, &ProgressBox::showProgress);
     }
-    if (sinceRepaint_.elapsed() >= 200) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        sinceRepaint_.restart();
+    if (!sinceRepaint_.isValid() || sinceRepaint_.elapsed() >= kRepaintMilliseconds) {
+        QCoreApplication::processEvents();
+        sinceRepaint_.start();
     }
+}
+
+void ProgressBox::formClose(ui::CloseAction& action)
+{
+    // Closing the box is a stop; the print closes it when it has ended.
+    stopped_ = true;
+    action = ui::CloseAction::None;
 }
 
 void ProgressBox::showProgress()

@@ -247,6 +247,21 @@ TEST(ChartTable, FormulasPrefixesAndTemplates)
     EXPECT_EQ(output::PrefissoOriginale(7, 99), QStringLiteral("07."));
     EXPECT_EQ(output::PrefissoOriginale(7, 100), QStringLiteral("007."));
     EXPECT_EQ(output::PrefissoOriginale(12, 1000), QStringLiteral("0012."));
+    EXPECT_EQ(output::PrefissoOriginale(12, 9999), QStringLiteral("0012."));
+    EXPECT_EQ(output::PrefissoOriginale(12, 70763), QStringLiteral("00012."));
+    EXPECT_EQ(output::PrefissoOriginale(12, 100000), QStringLiteral("000012."));
+    // Sorted as text, the prefixes keep the records' order at every count,
+    // also across the powers of ten where the width changes.
+    for (const int totale : {9, 99, 100, 999, 1000, 9999, 10000, 70763, 100000}) {
+        SCOPED_TRACE(totale);
+        for (const int numero : {1, 9, 10, 99, 100, 999, 1000, 1001, 9999, 10000, 70762}) {
+            if (numero + 1 > totale)
+                continue;
+            EXPECT_LT(output::PrefissoOriginale(numero, totale) + QStringLiteral("Z"),
+                      output::PrefissoOriginale(numero + 1, totale) + QStringLiteral("A"));
+        }
+        EXPECT_LT(output::PrefissoOriginale(1, totale), output::PrefissoOriginale(totale, totale));
+    }
     EXPECT_EQ(output::ModelloGrafico(false, 0, false), QStringLiteral("QGr01N.RPT"));
     EXPECT_EQ(output::ModelloGrafico(false, 3, true), QStringLiteral("QGr04B3.RPT"));
     EXPECT_EQ(output::ModelloGrafico(true, 3, true), QStringLiteral("QGr14VP3.RPT"));

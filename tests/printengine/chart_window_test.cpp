@@ -14,8 +14,10 @@
 #include <QPieSlice>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QCategoryAxis>
+#include <algorithm>
 
 namespace {
 
@@ -330,19 +332,102 @@ TEST_F(PrintEngineTest, AChartTooWideForOnePagePrintsOverSeveral)
     range->setFirst(40);
     const QString pdf = file(QStringLiteral("largo.pdf"));
     window->savePdf(pdf);
-    const int pages = (300 + shown - 1) / shown;
-    EXPECT_EQ(pdfPages(pdf), pages);
-    const auto label = [](int i) { return QStringLiteral("K%1").arg(i, 3, 10, QLatin1Char('0')); };
-    EXPECT_TRUE(pdfText(pdf, 1).contains(label(0)));
-    // Page 2 goes on where page 1 ended: its first label is there and not
-    // on page 1.
-    const int step = range->labelStep();
-    const int secondFirstLabel = (shown + step - 1) / step * step;
-    ASSERT_LT(secondFirstLabel, 2 * shown);
-    EXPECT_TRUE(pdfText(pdf, 2).contains(label(secondFirstLabel)));
-    EXPECT_FALSE(pdfText(pdf, 1).contains(label(secondFirstLabel)));
+    // The page holds more categories than the window, and every category
+    // is labelled on exactly one page: each page goes on where the one
+    // before ended.
+    const int pages = pdfPages(pdf);
+    EXPECT_GT(pages, 1);
+    EXPECT_LT(pages, (300 + shown - 1) / shown);
+    QList<int> labelled;
+    static const QRegularExpression label(QStringLiteral("\\bK(\\d{3})\\b"));
+    for (int page = 1; page <= pages; ++page) {
+        for (auto it = label.globalMatch(pdfText(pdf, page)); it.hasNext();)
+            labelled << it.next().captured(1).toInt();
+    }
+    QList<int> all;
+    for (int i = 0; i < 300; ++i)
+        all << i;
+    std::sort(labelled.begin(), labelled.end());
+    EXPECT_EQ(labelled, all);
     // The window is back where the user left it.
     EXPECT_EQ(range->first(), 40);
+    EXPECT_EQ(range->shown(), shown);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PrintEngineTest, EveryCategoryKeepsItsLabelWholeAcrossOrDownTheChart)
+{
+    // Categories as the "Originale" order writes them: a running number
+    // before a date or a text, up to the work table's 20 characters.
+    QList<ChartRow> rows;
+    QStringList names;
+    for (int i = 1; i <= 40; ++i) {
+        const QString number = QStringLiteral("%1.").arg(i, 4, 10, QLatin1Char('0'));
+        const QString name = number + (i % 2 ? QStringLiteral("%1/01/2026").arg(i % 28 + 1, 2, 10, QLatin1Char('0'))
+                                             : QStringLiteral("Acquisto cancel"));
+        rows.push_back({name, QStringLiteral("Valore"), double(i)});
+        names << name;
+    }
+    const struct {
+        const char* templateName;
+        const char* table;
+    } charts[] = {{"QGr01N.RPT", "GRAFTMP.DB"}, {"QGr01VN.RPT", "GRAFT01.DB"}, {"QGr03VL.RPT", "GRAFT02.DB"}};
+    for (const auto& c : charts) {
+        SCOPED_TRACE(c.templateName);
+        worktables::WorkTable table;
+        writeChartTable(table, rows, true, QString::fromLatin1(c.table));
+        ChartWindow* window = runChart(QString::fromLatin1(c.templateName), QString::fromLatin1(c.table));
+        ASSERT_NE(window, nullptr);
+        CategoryRange* range = window->parts().categories;
+        ASSERT_NE(range, nullptr);
+        ASSERT_GE(range->shown(), 10);
+        EXPECT_EQ(range->labelStep(), 1);
+        const auto shownNames = [&] { return names.mid(range->first(), range->shown()).join(QLatin1Char('|')).toStdString(); };
+        EXPECT_EQ(range->labels().join(QLatin1Char('|')).toStdString(), shownNames());
+        range->setFirst(20);
+        EXPECT_EQ(range->labels().join(QLatin1Char('|')).toStdString(), shownNames());
+    }
+}
+
+TEST_F(PrintEngineTest, ChartNumbersAreWrittenTheItalianWay)
+{
+    worktables::WorkTable bars;
+    writeChartTable(bars, {{"Roma", "Importo", 200000}, {"Milano", "Importo", 150000.5}}, true);
+    ChartWindow* window = runChart(QStringLiteral("QGr01VN.RPT"));
+    ASSERT_NE(window, nullptr);
+    const QString axis = file(QStringLiteral("assi.pdf"));
+    window->savePdf(axis);
+    const QString axisText = pdfText(axis);
+    // Whole steps without decimals, thousands grouped.
+    EXPECT_TRUE(axisText.contains(QStringLiteral("200.000"))) << axisText.toStdString();
+    EXPECT_TRUE(axisText.contains(QStringLiteral("100.000"))) << axisText.toStdString();
+    EXPECT_FALSE(axisText.contains(QRegularExpression(QStringLiteral("\\d{4}|000,0")))) << axisText.toStdString();
+
+    // A pie's legend keeps each entry whole, share included.
+    worktables::WorkTable pie;
+    writeChartTable(pie,
+                    {{"Acquisto cancelleria", "Importo", 1}, {"Noleggio del locale", "Importo", 8},
+                     {"Piccole spese", "Importo", 0.001}},
+                    true, QStringLiteral("GRAFT01.DB"));
+    window = runChart(QStringLiteral("QGr05T.RPT"), QStringLiteral("GRAFT01.DB"));
+    ASSERT_NE(window, nullptr);
+    const QString legend = file(QStringLiteral("torta.pdf"));
+    window->savePdf(legend);
+    const QString legendText = pdfText(legend).simplified();
+    for (const char* entry : {"Acquisto cancelleria 11,1%", "Noleggio del locale 88,9%", "Piccole spese 0,0%"})
+        EXPECT_TRUE(legendText.contains(QString::fromUtf8(entry))) << entry << " in: " << legendText.toStdString();
+
+    // Whatever other fonts the machine has, charts are written in the
+    // metric-compatible page family.
+    for (const QString& pdf : {axis, legend}) {
+        const QStringList fonts = test_support::pdfFontNames(pdf);
+        ASSERT_FALSE(fonts.isEmpty());
+        for (const QString& font : fonts)
+            EXPECT_TRUE(font.startsWith(QLatin1String("LiberationSans"))) << font.toStdString();
+    }
 }
 
 } // namespace

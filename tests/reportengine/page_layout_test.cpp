@@ -51,18 +51,7 @@ TEST_F(ReportEngineTest, LandscapeProjectFillsTheWidePageOnPreviewAndPrinter)
         QFile::remove(printed);
         printToPdf(printed);
         const int job = openJob();
-        defineFirstRow(job);
-        ASSERT_EQ(reportengine::LlPrintWithBoxStartA(job, 2, ansi(project).constData(), 512, 2, nullptr, "Stampa"), 0);
-        {
-            ui::testing::Script script;
-            script.expectModal(QStringLiteral("ReportPrintOptionsDialog"), [&](ui::Form& form) {
-                form.findChild<QRadioButton*>(toPrinter ? QStringLiteral("RadioPrinter") : QStringLiteral("RadioPreview"))
-                    ->setChecked(true);
-                form.setModalResult(ui::mrOk);
-            });
-            ASSERT_EQ(reportengine::LlPrintOptionsDialogA(job, nullptr, "Configurazione"), 0);
-        }
-        ASSERT_EQ(reportengine::LlPrint(job), 0);
+        ASSERT_EQ(startPrint(job, project, toPrinter), 0);
         for (int row = 1; row <= rows; ++row) {
             defineRow(job, row, 0, false);
             while (reportengine::LlPrintFields(job) == reportengine::kResultNeedsPage) {

@@ -58,7 +58,11 @@ TEST_F(ReportEngineTest, AdvancedPrintLaysOutPagesAsTheProjectSays)
         const QRegularExpression header(QStringLiteral("CODICE\\s+DESCRIZIONE\\s+IMPORTO"));
         const QRegularExpressionMatch headerAt = header.match(text);
         ASSERT_TRUE(headerAt.hasMatch());
-        EXPECT_LT(headerAt.capturedStart(), text.indexOf(QRegularExpression(QStringLiteral("\\bC\\d{4}\\b"))));
+        // The last page may hold the totals line alone, when the rows
+        // filled the page before.
+        const qsizetype firstRow = text.indexOf(QRegularExpression(QStringLiteral("\\bC\\d{4}\\b")));
+        if (firstRow >= 0 || page < pages)
+            EXPECT_LT(headerAt.capturedStart(), firstRow);
         EXPECT_EQ(text.contains(QStringLiteral("30.150,00")), page == pages);
         all += rowCodes(text);
     }

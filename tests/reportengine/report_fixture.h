@@ -363,6 +363,25 @@ protected:
         });
     }
 
+    // Starts a print of project with the first row defined, the preview or
+    // the printer chosen in the options dialog, and the first page: 0, or
+    // the first engine result that is not.
+    static int startPrint(int job, const QString& project, bool toPrinter)
+    {
+        defineFirstRow(job);
+        int result = reportengine::LlPrintWithBoxStartA(job, 2, ansi(project).constData(), 512, 2, nullptr, "Stampa");
+        if (result != 0)
+            return result;
+        ui::testing::Script script;
+        script.expectModal(QStringLiteral("ReportPrintOptionsDialog"), [toPrinter](ui::Form& form) {
+            form.findChild<QRadioButton*>(toPrinter ? QStringLiteral("RadioPrinter") : QStringLiteral("RadioPreview"))
+                ->setChecked(true);
+            form.setModalResult(ui::mrOk);
+        });
+        result = reportengine::LlPrintOptionsDialogA(job, nullptr, "Configurazione");
+        return result != 0 ? result : reportengine::LlPrint(job);
+    }
+
     // Answers the options dialog with OK (preview).
     static void acceptOptions(ui::testing::Script& script)
     {

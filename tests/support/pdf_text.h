@@ -36,4 +36,19 @@ inline int pdfPages(const QString& path)
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
+// The base names of the fonts a PDF uses ("LiberationSans-Bold"), without
+// the subset tag.
+inline QStringList pdfFontNames(const QString& path)
+{
+    QStringList names;
+    const QStringList lines = popplerOutput(QStringLiteral("pdffonts"), {path}).split(QLatin1Char('\n'));
+    static const QRegularExpression name(QStringLiteral("^(?:[A-Z]{6}\\+)?(\\S+)"));
+    for (const QString& line : lines.mid(2)) {
+        const QRegularExpressionMatch match = name.match(line);
+        if (match.hasMatch())
+            names << match.captured(1);
+    }
+    return names;
+}
+
 } // namespace test_support
