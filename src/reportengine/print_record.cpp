@@ -10,7 +10,7 @@ namespace reportengine {
 namespace {
 
 constexpr quint32 kMagic = 0x56525052; // "VRPR"
-constexpr quint16 kVersion = 1;
+constexpr quint16 kVersion = 2;
 constexpr quint8 kPage = 1;
 constexpr quint8 kLines = 2;
 
@@ -23,7 +23,7 @@ void writeDefinitions(QDataStream& out, const Definitions& definitions)
         if (value->type() == Value::Type::Text)
             out << value->display();
         else
-            out << value->toNumber();
+            out << value->toNumber() << value->isWhole();
     }
 }
 
@@ -45,11 +45,12 @@ void readDefinitions(QDataStream& in, Definitions& definitions)
             continue;
         }
         double number = 0;
-        in >> number;
+        bool whole = false;
+        in >> number >> whole;
         if (empty)
             definitions.define(name, Value::empty(kind));
         else if (kind == Value::Type::Number)
-            definitions.define(name, Value::number(number));
+            definitions.define(name, Value::number(number, whole));
         else if (kind == Value::Type::Boolean)
             definitions.define(name, Value::boolean(number != 0));
         else

@@ -32,6 +32,13 @@ Value Value::number(double number)
     return v;
 }
 
+Value Value::number(double number, bool whole)
+{
+    Value v = Value::number(number);
+    v.whole_ = whole;
+    return v;
+}
+
 Value Value::boolean(bool value)
 {
     Value v;
@@ -64,9 +71,7 @@ Value Value::fromDefinition(const QString& contents, unsigned typeCode)
         if (!readLooseNumber(trimmed, number))
             return Value::empty(Type::Number);
         static const QRegularExpression digitsAlone(QStringLiteral("^[-+]?\\d+$"));
-        Value v = Value::number(number);
-        v.whole_ = digitsAlone.match(trimmed).hasMatch();
-        return v;
+        return Value::number(number, digitsAlone.match(trimmed).hasMatch());
     }
     if ((typeCode & 0xFF000000u) == (kTypeDateSerial & 0xFF000000u))
         return readLooseNumber(trimmed, number) ? Value::dateSerial(number) : Value::empty(Type::Date);

@@ -19,6 +19,9 @@ public:
     Value() = default;
     static Value text(const QString& text);
     static Value number(double number);
+    // A number that prints as defined: `whole` as digits alone, otherwise
+    // with the project's decimals (how a recorded page is read back).
+    static Value number(double number, bool whole);
     static Value boolean(bool value);
     // Days since 30/12/1899, the fraction being the time of day.
     static Value dateSerial(double days);
@@ -31,6 +34,7 @@ public:
 
     Type type() const { return type_; }
     bool isEmpty() const { return empty_; }
+    bool isWhole() const { return whole_; }
     // The number behind numbers, dates and Booleans (1/0); text that reads
     // as a number gives it, other text 0.
     double toNumber() const;

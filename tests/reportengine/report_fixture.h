@@ -333,14 +333,20 @@ protected:
 
     // The fields of row (1-based) of the answer the tests print; total is
     // the running total the module keeps.
+    // An amount as the module defines money: always with its two decimals.
+    static QString money(double value)
+    {
+        return QString::number(value, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+    }
+
     static void defineRow(int job, int row, double total, bool totals, const QString& description = QString())
     {
         defineText(job, false, QStringLiteral("CODICE"), QStringLiteral("C%1").arg(row, 4, 10, QLatin1Char('0')));
         defineText(job, false, QStringLiteral("DESCRIZIONE"),
                    description.isNull() ? QStringLiteral("Riga numero %1").arg(row) : description);
-        defineNumber(job, QStringLiteral("IMPORTO"), os::floatToText(row * 1.5));
+        defineNumber(job, QStringLiteral("IMPORTO"), money(row * 1.5));
         defineText(job, false, QStringLiteral("TipoRiga"), totals ? QStringLiteral("TOTALI") : QStringLiteral("DETTAGLI"));
-        defineNumber(job, QStringLiteral("Totale.IMPORTO"), os::floatToText(total));
+        defineNumber(job, QStringLiteral("Totale.IMPORTO"), money(total));
     }
 
     // The variables and the fields of the first row, as the module defines
