@@ -60,7 +60,8 @@ CopiaRisposta::CopiaRisposta(db::DataSet& risposta, const QString& directoryLavo
     }
     if (!blocco.empty())
         tabella_.appendRecords(blocco);
-    tabella_.release();
+    tabella_.close();
+    tabella_.shareWithReaders();
 }
 
 CopiaRisposta::~CopiaRisposta()
@@ -68,7 +69,8 @@ CopiaRisposta::~CopiaRisposta()
     try {
         tabella_.deleteTable();
     } catch (...) {
-        // Someone else took the file meanwhile: it is theirs now.
+        // Nothing else may fail an export that is over; the name is free
+        // again either way.
     }
 }
 
