@@ -1,6 +1,7 @@
 // The tabular print's text: lines of the answer with their widths, memo
 // pieces, grouped numbers, totals and the 137-character limit, and the pages
 // they are cut into in the two work tables.
+#include "db/error.h"
 #include "db/memory_data.h"
 #include "os/format_settings.h"
 #include "output/gentabst_form.h"
@@ -9,9 +10,35 @@
 #include "support/temp_host.h"
 #include "ui/testing.h"
 
+#include <QFile>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
+
+// The largest file this process may write, while the object lives; a write
+// past it fails with EFBIG as on a full disk (the signal is ignored).
+class LimiteFile {
+public:
+    explicit LimiteFile(rlim_t byte)
+    {
+        getrlimit(RLIMIT_FSIZE, &prima_);
+        segnale_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limite = prima_;
+        limite.rlim_cur = byte;
+        setrlimit(RLIMIT_FSIZE, &limite);
+    }
+    ~LimiteFile()
+    {
+        setrlimit(RLIMIT_FSIZE, &prima_);
+        std::signal(SIGXFSZ, segnale_);
+    }
+
+private:
+    rlimit prima_{};
+    void (*segnale_)(int) = nullptr;
+};
 
 class TextPagesTest : public ::testing::Test {
 protected:
@@ -220,6 +247,32 @@ TEST_F(TextPagesTest, PagesWithAndWithoutNumbers)
             }
         }
     }
+}
+
+// The disk fills while the pages are written (here: the largest file the
+// process may write is reached): the error goes on, and neither table is
+// left behind holding the space the next print needs.
+TEST_F(TextPagesTest, TablesWhoseFillingFailedAreRemovedAtOnce)
+{
+    const QString cartella = host.driveC() + QStringLiteral("LAVORO/STAMPE/TEXT/");
+    output::TGenTabStForm costruttore(nullptr, {"Titolo", "Note", "", "|A|", "---"}, true, QStringLiteral("DITTA"),
+                                      QStringLiteral("C:\\LAVORO\\"), 50);
+    costruttore.CreaTestatT();
+    costruttore.CreaRigheT();
+    costruttore.Inizia();
+    ASSERT_TRUE(QFile::exists(cartella + QStringLiteral("RIGHET/RIGHET.DB")));
+    {
+        const LimiteFile limite(256 * 1024);
+        EXPECT_THROW(
+            {
+                for (int i = 0; i < 200000; ++i)
+                    costruttore.AggiungiRiga(QStringLiteral("|%1|").arg(i, 130));
+                costruttore.TerminaUltimaPagina();
+            },
+            db::Error);
+    }
+    EXPECT_FALSE(QFile::exists(cartella + QStringLiteral("RIGHET/RIGHET.DB")));
+    EXPECT_FALSE(QFile::exists(cartella + QStringLiteral("TESTATT/TESTATT.DB")));
 }
 
 TEST_F(TextPagesTest, LinesPerPageFromTheSettings)
