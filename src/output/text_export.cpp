@@ -58,7 +58,10 @@ class FileTesto {
 public:
     explicit FileTesto(const QString& percorso) : file_(percorso)
     {
-        if (!file_.open(QIODevice::WriteOnly))
+        // Unbuffered: the blocks below are large already, and a write the
+        // disk cuts short fails here, not unseen in a buffer flushed at the
+        // end.
+        if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             throw ErroreEsportazione(messaggio(errno));
         buffer_.reserve(kBlocco + 4096);
     }

@@ -2,10 +2,13 @@
 // numbers, memos, separators, CR LF line ends and Windows-1252 bytes.
 #include "export_fixture.h"
 
+#include "output/export_error.h"
 #include "output/text_export.h"
 
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -127,6 +130,52 @@ TEST_F(ExportTest, CharactersTheCodePageLacksAreCountedAndTheUserIsTold)
         .expectMessage(QStringLiteral("EXPORT SU FILE TERMINATO !!!"), ui::MessageKind::Information); });
     const QByteArray testo = leggi(cartella.filePath(QStringLiteral("PICCOLA.TXT")));
     EXPECT_TRUE(testo.contains("\r\nBB;?\xF3" "d?;0;;;\r\n")) << testo.toStdString();
+}
+
+// The reason of a failure is the system's, in Italian, with the path; the
+// file the user had stays as it was.
+TEST_F(ExportTest, FailuresNameTheirCauseInItalian)
+{
+    ASSERT_TRUE(esegui());
+    QTemporaryDir cartella;
+    const QString mancante = cartella.filePath(QStringLiteral("manca/PICCOLA.TXT"));
+    const QString grande = cartella.filePath(QStringLiteral("GRANDE.TXT"));
+    {
+        QFile precedente(grande);
+        ASSERT_TRUE(precedente.open(QIODevice::WriteOnly));
+        precedente.write("contenuto precedente");
+    }
+    const struct {
+        QString percorso;
+        rlim_t limite; // the largest file the process may write, 0 for none
+        QString motivo;
+    } casi[] = {
+        {mancante, 0, QStringLiteral("Impossibile scrivere il file %1: cartella inesistente").arg(mancante)},
+        {grande, 64, QStringLiteral("Impossibile scrivere il file %1: file troppo grande").arg(grande)},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.motivo.toStdString());
+        rlimit prima{};
+        getrlimit(RLIMIT_FSIZE, &prima);
+        const auto segnale = std::signal(SIGXFSZ, SIG_IGN);
+        if (caso.limite > 0) {
+            rlimit limite = prima;
+            limite.rlim_cur = caso.limite;
+            setrlimit(RLIMIT_FSIZE, &limite);
+        }
+        QString visto;
+        try {
+            output::EsportaTesto(*form->Risposta(), form->Generatore->Codici, {QStringLiteral(";"), false, true},
+                                 caso.percorso);
+        } catch (const output::ErroreEsportazione& e) {
+            visto = QString::fromStdString(e.what());
+        }
+        setrlimit(RLIMIT_FSIZE, &prima);
+        std::signal(SIGXFSZ, segnale);
+        EXPECT_EQ(visto, caso.motivo);
+    }
+    EXPECT_EQ(leggi(grande), QByteArray("contenuto precedente"));
+    EXPECT_EQ(QDir(cartella.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("GRANDE.TXT")});
 }
 
 TEST_F(ExportTest, AFileThatCannotBeWrittenIsReported)
