@@ -176,12 +176,13 @@ int main(int argc, char** argv)
     for (int volta = 0; volta < kVolte; ++volta) {
         QElapsedTimer timer;
         timer.start();
-        output::TGenTabStForm costruttore(nullptr, output::RigheIntestazione(risposta, opzioni), true,
+        const output::ColonneStampa colonne = output::MisuraColonne(risposta, form.Generatore->Codici, opzioni);
+        output::TGenTabStForm costruttore(nullptr, output::RigheIntestazione(colonne, opzioni), true,
                                           QStringLiteral("DITTA"), QStringLiteral("C:\\LAVORO\\"), 50);
         costruttore.CreaTestatT();
         costruttore.CreaRigheT();
         costruttore.Inizia();
-        output::CostruisciRighe(risposta, form.Generatore->Codici, opzioni,
+        output::CostruisciRighe(risposta, colonne, form.Generatore->Codici, opzioni,
                                 [&](const QString& riga) { costruttore.AggiungiRiga(riga); });
         costruttore.TerminaUltimaPagina();
         pagine = std::min(pagine, timer.nsecsElapsed() / 1e6);

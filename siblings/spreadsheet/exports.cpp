@@ -2,6 +2,7 @@
 // and reads results as numbers: no exception may leave these functions.
 #include "ansi.h"
 #include "biff8_writer.h"
+#include "c_numbers.h"
 #include "export_error.h"
 #include "file_error.h"
 #include "output_file.h"
@@ -70,6 +71,7 @@ int exportWorkbook(Format format, const char* sqlAnsi, const char* databaseAnsi,
     try {
         lastError.clear();
         lastErrorLost = false;
+        const CNumbers numbers;
         const std::string sql = utf8FromAnsi(sqlAnsi);
         const std::string database = utf8FromAnsi(databaseAnsi);
         const std::string folder = utf8FromAnsi(folderAnsi);

@@ -6,7 +6,9 @@ namespace zerkel {
 // The workbook's file, written under a temporary name in its own folder and
 // put in place by commit(): a failed export never leaves a half-written
 // workbook under the user's name, nor touches a file that has it already.
-// Without commit() the temporary file goes with the object.
+// Without commit() the temporary file goes with the object. Temporary files
+// that a killed export left in the folder are removed when the next one
+// begins.
 class OutputFile {
 public:
     // Reserves the temporary file beside folder/fileName (an empty folder
@@ -34,6 +36,7 @@ private:
     std::string path_;
     std::string temporary_;
     bool committed_ = false;
+    int lock_ = -1; // the temporary file, locked while this export lives
 };
 
 } // namespace zerkel

@@ -3,9 +3,6 @@
 #include "firebird_source.h"
 #include "sqlite_source.h"
 
-#include <cstring>
-#include <fstream>
-
 namespace zerkel {
 
 namespace {
@@ -13,14 +10,6 @@ namespace {
 bool isServerName(const std::string& database)
 {
     return !database.empty() && database.front() != '/' && database.find(':') != std::string::npos;
-}
-
-bool isSqliteFile(const std::string& path)
-{
-    static constexpr char kHeader[] = "SQLite format 3"; // with its terminating zero: 16 bytes
-    char start[sizeof kHeader] = {};
-    std::ifstream file(path, std::ios::binary);
-    return file.read(start, sizeof start) && std::memcmp(start, kHeader, sizeof kHeader) == 0;
 }
 
 } // namespace

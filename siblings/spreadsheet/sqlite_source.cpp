@@ -253,4 +253,21 @@ std::unique_ptr<RowSource> openSqliteSource(const std::string& path, const std::
     return std::make_unique<SqliteSource>(path, sql);
 }
 
+bool isSqliteFile(const std::string& path)
+{
+    sqlite3* db = nullptr;
+    const int opened = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const std::unique_ptr<sqlite3, CloseDatabase> owner(db);
+    if (opened != SQLITE_OK)
+        return false;
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // Reading the schema reads the header: another format answers "not a
+    // database"; a file locked by its writer is SQLite all the same.
+    sqlite3_stmt* statement = nullptr;
+    const int prepared = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master", -1, &statement, nullptr);
+    sqlite3_finalize(statement);
+    const int kind = prepared & 0xff;
+    return prepared == SQLITE_OK || kind == SQLITE_BUSY || kind == SQLITE_LOCKED;
+}
+
 } // namespace zerkel

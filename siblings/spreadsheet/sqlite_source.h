@@ -9,4 +9,9 @@ namespace zerkel {
 // value's own storage class. Throws ExportError (Failure::Database).
 std::unique_ptr<RowSource> openSqliteSource(const std::string& path, const std::string& sql);
 
+// Whether path is a SQLite file. Asked through SQLite itself: closing a
+// descriptor of our own on the file would drop every lock this process
+// holds on it, the one that keeps a work table reserved included.
+bool isSqliteFile(const std::string& path);
+
 } // namespace zerkel

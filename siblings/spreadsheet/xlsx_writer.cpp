@@ -1,6 +1,9 @@
 #include "xlsx_writer.h"
 
 #include "export_error.h"
+#include "file_error.h"
+
+#include <cerrno>
 
 #include <cstdio>
 #include <vector>
@@ -21,9 +24,10 @@ public:
         lxw_workbook_options options{};
         options.constant_memory = LXW_TRUE;
         options.tmpdir = scratchFolder_.data();
+        errno = 0;
         workbook_ = workbook_new_opt(path.c_str(), &options);
         if (!workbook_)
-            throw ExportError(Failure::File, "Impossibile scrivere il file " + reportPath_);
+            check(LXW_ERROR_CREATING_XLSX_FILE);
         bold_ = workbook_add_format(workbook_);
         format_set_bold(bold_);
         date_ = numberFormat("dd/mm/yyyy");
@@ -101,6 +105,8 @@ public:
 
     void finish() override
     {
+        // A stale errno must not name the cause of a failure it did not make.
+        errno = 0;
         const lxw_error result = workbook_close(workbook_);
         workbook_ = nullptr;
         check(result);
@@ -116,10 +122,29 @@ private:
 
     static lxw_col_t column(std::size_t index) { return static_cast<lxw_col_t>(index); }
 
+    // The library's own texts are English and name its internals ("Zip
+    // generic error ZIP_ERRNO"): its file failures are told by errno.
     void check(lxw_error result) const
     {
-        if (result != LXW_NO_ERROR)
-            throw ExportError(Failure::File, "Impossibile scrivere il file " + reportPath_ + ": " + lxw_strerror(result));
+        if (result == LXW_NO_ERROR)
+            return;
+        const int error = errno;
+        switch (result) {
+        case LXW_ERROR_CREATING_XLSX_FILE:
+        case LXW_ERROR_CREATING_TMPFILE:
+        case LXW_ERROR_READING_TMPFILE:
+        case LXW_ERROR_ZIP_FILE_OPERATION:
+        case LXW_ERROR_ZIP_FILE_ADD:
+        case LXW_ERROR_ZIP_CLOSE:
+            if (error != 0)
+                throwWriteError(reportPath_, error);
+            throw ExportError(Failure::File, "Impossibile scrivere il file " + reportPath_ + ": scrittura non riuscita");
+        case LXW_ERROR_MEMORY_MALLOC_FAILED:
+            throw ExportError(Failure::File, "Impossibile scrivere il file " + reportPath_ + ": memoria insufficiente");
+        default:
+            throw ExportError(Failure::Other, "Errore interno nella scrittura del file " + reportPath_ + " (codice "
+                                                  + std::to_string(static_cast<int>(result)) + ")");
+        }
     }
 
     std::string scratchFolder_;

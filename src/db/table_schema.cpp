@@ -209,7 +209,7 @@ TableSchema readTableSchema(Database& database, const QString& name)
 }
 
 void createTableSchema(Database& database, const QString& name, const std::vector<FieldDef>& fields,
-                       const std::vector<IndexDef>& indexes)
+                       const std::vector<IndexDef>& indexes, const QStringList& sqlTypes)
 {
     if (fields.empty())
         throw Error(QStringLiteral("La tabella %1 non ha campi").arg(name));
@@ -218,9 +218,11 @@ void createTableSchema(Database& database, const QString& name, const std::vecto
     const QStringList keyFields = primary != indexes.end() ? indexFields(*primary) : QStringList();
 
     QStringList columns;
-    for (const FieldDef& field : fields) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const FieldDef& field = fields[i];
         const QString column = storedName(field.name);
-        QString line = QStringLiteral("  %1 %2").arg(sqlIdentifier(column), columnType(field));
+        const QString type = sqlTypes.value(static_cast<qsizetype>(i));
+        QString line = QStringLiteral("  %1 %2").arg(sqlIdentifier(column), type.isEmpty() ? columnType(field) : type);
         if (field.required || keyFields.contains(column))
             line += QStringLiteral(" NOT NULL");
         columns << line;

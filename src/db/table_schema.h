@@ -40,7 +40,10 @@ TableSchema readTableSchema(Database& database, const QString& name);
 // CREATE INDEX for each other one, each committed in a transaction of its
 // own. An AutoInc field becomes an identity column; primary key fields are
 // NOT NULL. Throws Error.
+// sqlTypes, when given, holds one SQL type per field that the column keeps
+// exactly as a source column declares it ("NUMERIC(15,2)"); an empty entry
+// makes the type from the field's kind and size.
 void createTableSchema(Database& database, const QString& name, const std::vector<FieldDef>& fields,
-                       const std::vector<IndexDef>& indexes);
+                       const std::vector<IndexDef>& indexes, const QStringList& sqlTypes = {});
 
 } // namespace db

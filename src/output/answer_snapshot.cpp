@@ -44,23 +44,35 @@ CopiaRisposta::CopiaRisposta(db::DataSet& risposta, const QString& directoryLavo
     query::RicreaTabella(tabella_, ConBarraFinale(directoryLavoro) + QStringLiteral("QUERY\\RISPTMP\\EXPORT"),
                          QStringLiteral("EXPORT.DB"));
 
-    risposta.fetchAll();
-    std::vector<db::Record> blocco;
-    blocco.reserve(kRigheBlocco);
-    for (int riga = 0; riga < risposta.recordCount(); ++riga) {
-        db::Record record;
-        record.reserve(numeri.size());
-        for (const int numero : numeri)
-            record.push_back(risposta.valueAt(riga, numero));
-        blocco.push_back(std::move(record));
-        if (static_cast<int>(blocco.size()) == kRigheBlocco) {
-            tabella_.appendRecords(blocco);
-            blocco.clear();
+    try {
+        risposta.fetchAll();
+        std::vector<db::Record> blocco;
+        blocco.reserve(kRigheBlocco);
+        for (int riga = 0; riga < risposta.recordCount(); ++riga) {
+            db::Record record;
+            record.reserve(numeri.size());
+            for (const int numero : numeri)
+                record.push_back(risposta.valueAt(riga, numero));
+            blocco.push_back(std::move(record));
+            if (static_cast<int>(blocco.size()) == kRigheBlocco) {
+                tabella_.appendRecords(blocco);
+                blocco.clear();
+            }
         }
+        if (!blocco.empty())
+            tabella_.appendRecords(blocco);
+    } catch (...) {
+        // A copy half made is removed at once, not left to fill the disk;
+        // the first failure is the one the user is told.
+        try {
+            tabella_.close();
+            tabella_.deleteTable();
+        } catch (...) {
+        }
+        throw;
     }
-    if (!blocco.empty())
-        tabella_.appendRecords(blocco);
-    tabella_.release();
+    tabella_.close();
+    tabella_.shareWithReaders();
 }
 
 CopiaRisposta::~CopiaRisposta()
@@ -68,7 +80,8 @@ CopiaRisposta::~CopiaRisposta()
     try {
         tabella_.deleteTable();
     } catch (...) {
-        // Someone else took the file meanwhile: it is theirs now.
+        // Nothing else may fail an export that is over; the name is free
+        // again either way.
     }
 }
 

@@ -15,10 +15,12 @@ class CopiaRisposta {
 public:
     // Copies the visible fields of risposta (open), in field order, every
     // record, into a free work table under directoryLavoro
-    // "QUERY\RISPTMP\EXPORT"; the copy is not held when this returns.
+    // "QUERY\RISPTMP\EXPORT". The copy stays reserved under its name while
+    // this object lives: readers may read it, but no other export (of this
+    // host or another sharing the folder) can take, fill or delete it.
     // Throws db::Error.
     CopiaRisposta(db::DataSet& risposta, const QString& directoryLavoro);
-    // Deletes the copy (unless someone else took its file meanwhile).
+    // Deletes the copy.
     ~CopiaRisposta();
     CopiaRisposta(const CopiaRisposta&) = delete;
     CopiaRisposta& operator=(const CopiaRisposta&) = delete;

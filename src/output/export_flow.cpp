@@ -3,11 +3,14 @@
 #include "db/database.h"
 #include "db/error.h"
 #include "db/table.h"
+#include "environment/tabx_form.h"
+#include "os/host_folder.h"
 #include "os/native_path.h"
 #include "os/shell_open.h"
 #include "output/answer_snapshot.h"
 #include "output/export_error.h"
 #include "output/export_parameters.h"
+#include "output/export_target.h"
 #include "output/grafico_form.h"
 #include "output/print_flow.h"
 #include "output/qibesp_form.h"
@@ -21,6 +24,8 @@
 #include "ui/message_box.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <memory>
 
@@ -134,6 +139,38 @@ bool esportaCartella(query::TIBLQueryForm& form, FormatoCartella formato, const 
     return esito.riuscita;
 }
 
+// The databases the query window and its environment have open.
+QStringList databaseAperti(query::TIBLQueryForm& form)
+{
+    QStringList nomi;
+    if (form.Database())
+        nomi << form.Database()->databaseName();
+    if (environment::TTabXForm* ambiente = form.AmbientePrivato()) {
+        for (const db::Database* database : {&ambiente->IBDatabase1, &ambiente->IBDatabase2, &ambiente->IBDatabase3,
+                                              &ambiente->IBDatabase4, &ambiente->IBDatabaseUser})
+            nomi << database->databaseName();
+    }
+    return nomi;
+}
+
+// Whether the file may be written: a name and folder given, no file the
+// programs need, and an existing file replaced only when the user says so.
+bool destinazioneAccettata(query::TIBLQueryForm& form, const TQIBEspForm& dialogo, const QString& percorso)
+{
+    QString motivo = MotivoNomeNonValido(dialogo.EditPercorso->text(), dialogo.EditNomeFile->text());
+    if (motivo.isEmpty())
+        motivo = MotivoFileProtetto(percorso, databaseAperti(form), os::hostFolder());
+    if (!motivo.isEmpty()) {
+        errore(motivo);
+        return false;
+    }
+    if (!QFileInfo::exists(percorso))
+        return true;
+    return ui::messageBox(QStringLiteral("Il file %1 esiste già. Sostituirlo?").arg(QDir::toNativeSeparators(percorso)),
+                          ui::MessageKind::Confirmation, ui::ButtonYes | ui::ButtonNo)
+           == ui::mrYes;
+}
+
 } // namespace
 
 void EsportaRisposta(query::TIBLQueryForm& form)
@@ -150,6 +187,14 @@ void EsportaRisposta(query::TIBLQueryForm& form)
 
     const QString percorso = cartellaNativa(dialogo.EditPercorso->text()) + dialogo.EditNomeFile->text();
     const QString& tipo = dialogo.TipoExport;
+    if (tipo == QLatin1String("IB")) {
+        if (dialogo.EditNomeFile->text().trimmed().isEmpty()) {
+            errore(QStringLiteral("Indicare il nome della tabella: non può essere vuoto o di soli spazi"));
+            return;
+        }
+    } else if (!destinazioneAccettata(form, dialogo, percorso)) {
+        return;
+    }
     bool riuscita = false;
     if (tipo == QLatin1String("Testo")) {
         riuscita = esportaTesto(form, dialogo, separatore, percorso);

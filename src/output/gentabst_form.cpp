@@ -9,6 +9,19 @@ namespace {
 
 constexpr std::size_t kRigheBlocco = 50000;
 
+// A table whose filling failed goes at once: half a print is of no use to
+// anyone, and on a full disk its file would keep the space the next print
+// needs.
+void scarta(worktables::WorkTable& tabella) noexcept
+{
+    try {
+        tabella.close();
+        if (tabella.exists())
+            tabella.deleteTable();
+    } catch (...) {
+        // Held elsewhere meanwhile: it is not ours to remove.
+    }
+}
 
 // Header line 4 with everything but the rulings blanked: the columns run on
 // down to the bottom of the page.
@@ -125,13 +138,19 @@ void TGenTabStForm::TerminaUltimaPagina()
 void TGenTabStForm::scriviPendenti()
 {
     // Rows go in by the thousand: one write each time, not one per line.
-    if (!pagine_.empty()) {
-        TabTestatT.appendRecords(pagine_);
-        pagine_.clear();
-    }
-    if (!righeInAttesa_.empty()) {
-        TabRigheT.appendRecords(righeInAttesa_);
-        righeInAttesa_.clear();
+    try {
+        if (!pagine_.empty()) {
+            TabTestatT.appendRecords(pagine_);
+            pagine_.clear();
+        }
+        if (!righeInAttesa_.empty()) {
+            TabRigheT.appendRecords(righeInAttesa_);
+            righeInAttesa_.clear();
+        }
+    } catch (...) {
+        scarta(TabTestatT);
+        scarta(TabRigheT);
+        throw;
     }
 }
 

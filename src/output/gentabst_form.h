@@ -5,7 +5,9 @@
 // with a footer of the ruling and "Pagina N° n", kept in two local work
 // tables that the print template reads: the pages (TESTATT.DB) and their
 // lines (RIGHET.DB). The tables stay held while the builder lives, and a
-// table it had to take under another name is deleted when it ends.
+// table it had to take under another name is deleted when it ends. When a
+// write fails (a full disk) both tables are deleted at once and the error
+// goes on to the caller.
 #include "ui/form.h"
 #include "worktables/work_table.h"
 

@@ -62,7 +62,14 @@ std::unique_ptr<TGenTabStForm> costruisciPagine(query::TIBLQueryForm& form)
 
     const int righePerPagina = RighePerPagina(
         os::IniFile(QStringLiteral("c:\\windows\\trevkan.ini")).readString(form.Ditta, QStringLiteral("RigheStampaQuery")));
-    auto pagine = std::make_unique<TGenTabStForm>(&form, RigheIntestazione(*dati, opzioni), form.NumeraPagineStampa,
+    const ColonneStampa colonne = MisuraColonne(*dati, form.Generatore->Codici, opzioni);
+    if (!colonne.escluse.isEmpty())
+        ui::messageBox(QStringLiteral("Le colonne %1 non entrano nella riga di stampa di %2 caratteri e non saranno "
+                                      "stampate: nascondere con F3 le colonne che non servono per farle entrare")
+                           .arg(colonne.escluse.join(QStringLiteral(", ")))
+                           .arg(kLunghezzaRigaStampa),
+                       ui::MessageKind::Warning);
+    auto pagine = std::make_unique<TGenTabStForm>(&form, RigheIntestazione(colonne, opzioni), form.NumeraPagineStampa,
                                                   form.Ditta, form.DirectoryLavoro, righePerPagina);
     pagine->CreaTestatT();
     pagine->CreaRigheT();
@@ -71,7 +78,7 @@ std::unique_ptr<TGenTabStForm> costruisciPagine(query::TIBLQueryForm& form)
     avanzamento.setCaption(QStringLiteral("Preparazione della stampa in corso..."));
     avanzamento.Show();
     CostruisciRighe(
-        *dati, form.Generatore->Codici, opzioni, [&](const QString& riga) { pagine->AggiungiRiga(riga); },
+        *dati, colonne, form.Generatore->Codici, opzioni, [&](const QString& riga) { pagine->AggiungiRiga(riga); },
         [&](int percento) { avanzamento.SettaProgresso(percento); });
     pagine->TerminaUltimaPagina();
     return pagine;

@@ -2,12 +2,16 @@
 
 #include "db/dataset.h"
 #include "db/field.h"
+#include "os/error_reason.h"
 #include "os/windows_1252.h"
+#include "output/field_kinds.h"
 #include "output/export_error.h"
 #include "query/column_codes.h"
 #include "query/grouped_format.h"
 
+#include <QDir>
 #include <QSaveFile>
+#include <cerrno>
 #include <algorithm>
 #include <vector>
 
@@ -36,14 +40,29 @@ struct Colonna {
     const db::Field* campo;
     int larghezza;
     int raggruppamento;
+    bool numero;
 };
+
+// A reader splits the record at every separator: inside a text value it
+// becomes a comma (a semicolon when the comma is the separator), as a
+// whole memo's semicolons do. A blank separator is left alone: it cannot
+// be told from the blanks of the text.
+QString senzaSeparatore(QString testo, const QString& separatore)
+{
+    if (separatore.isEmpty() || separatore.trimmed().isEmpty() || !testo.contains(separatore))
+        return testo;
+    return testo.replace(separatore, separatore == QLatin1String(",") ? QStringLiteral(";") : QStringLiteral(","));
+}
 
 class FileTesto {
 public:
     explicit FileTesto(const QString& percorso) : file_(percorso)
     {
-        if (!file_.open(QIODevice::WriteOnly))
-            throw ErroreEsportazione(messaggio());
+        // Unbuffered: the blocks below are large already, and a write the
+        // disk cuts short fails here, not unseen in a buffer flushed at the
+        // end.
+        if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            throw ErroreEsportazione(messaggio(errno));
         buffer_.reserve(kBlocco + 4096);
     }
 
@@ -62,7 +81,7 @@ public:
     {
         svuota();
         if (!file_.commit())
-            throw ErroreEsportazione(messaggio());
+            throw ErroreEsportazione(messaggio(errno));
     }
     qint64 sostituiti() const { return sostituiti_; }
 
@@ -70,12 +89,14 @@ private:
     void svuota()
     {
         if (!buffer_.isEmpty() && file_.write(buffer_) != buffer_.size())
-            throw ErroreEsportazione(messaggio());
+            throw ErroreEsportazione(messaggio(errno));
         buffer_.clear();
     }
-    QString messaggio() const
+    // errno as the failing call left it: Qt's own text is English.
+    QString messaggio(int errore) const
     {
-        return QStringLiteral("Impossibile scrivere il file %1: %2").arg(file_.fileName(), file_.errorString());
+        return QStringLiteral("Impossibile scrivere il file %1: %2")
+            .arg(QDir::toNativeSeparators(file_.fileName()), os::fileErrorReason(file_.error(), errore));
     }
 
     QSaveFile file_;
@@ -93,11 +114,11 @@ int LarghezzaEsportazione(const db::Field& campo)
 QString TestoCampoEsportato(const db::Field& campo, int larghezza, int raggruppamento, bool memoEstesi)
 {
     const db::FieldType tipo = campo.dataType();
-    if (tipo == db::FieldType::Float && (raggruppamento == 1 || raggruppamento == 2)) {
-        const QString numero = query::TestoRaggruppato(campo.asFloat(), raggruppamento);
-        return numero.size() > larghezza ? numero.left(larghezza) : numero.rightJustified(larghezza);
-    }
-    if ((tipo == db::FieldType::Memo || tipo == db::FieldType::Blob) && memoEstesi) {
+    if (tipo == db::FieldType::Float && (raggruppamento == 1 || raggruppamento == 2))
+        return query::TestoRaggruppato(campo.asFloat(), raggruppamento).rightJustified(larghezza);
+    if (CampoNumerico(tipo))
+        return campo.editText();
+    if (CampoTestoLungo(tipo) && memoEstesi) {
         // The whole text on one line: a line break would split the record.
         QString testo = senzaACapo(campo.asString());
         testo.replace(QLatin1Char(';'), QLatin1Char(','));
@@ -117,10 +138,26 @@ EsitoTesto EsportaTesto(db::DataSet& risposta, const query::CodiciColonna& codic
     for (int i = 0; i < risposta.fieldCount(); ++i) {
         const db::Field* campo = risposta.field(i);
         if (campo->visible())
-            colonne.push_back({campo, LarghezzaEsportazione(*campo), codici.Raggruppamento(campo->fieldNo())});
+            colonne.push_back({campo, LarghezzaEsportazione(*campo), codici.Raggruppamento(campo->fieldNo()),
+                               CampoNumerico(campo->dataType())});
     }
-    const auto scrivi = [&](const QString& testo, int larghezza) {
-        file.campo(opzioni.lunghezzaFissa ? testo.leftJustified(larghezza) : senzaBlanchiFinali(testo),
+    // The count is known only once every row is read; reading them first
+    // lets the progress say how far the writing is, and a number is never
+    // cut: its column is as wide as its widest value.
+    risposta.fetchAll();
+    const bool numeri = std::any_of(colonne.begin(), colonne.end(), [](const Colonna& c) { return c.numero; });
+    for (risposta.first(); numeri && !risposta.eof(); risposta.next()) {
+        for (Colonna& colonna : colonne) {
+            if (colonna.numero)
+                colonna.larghezza = std::max(colonna.larghezza,
+                                             static_cast<int>(TestoCampoEsportato(*colonna.campo, 0, colonna.raggruppamento,
+                                                                                  false).size()));
+        }
+    }
+    const auto scrivi = [&](const Colonna& colonna, QString testo) {
+        if (!colonna.numero)
+            testo = senzaSeparatore(std::move(testo), opzioni.separatore);
+        file.campo(opzioni.lunghezzaFissa ? testo.leftJustified(colonna.larghezza) : senzaBlanchiFinali(testo),
                    opzioni.separatore);
     };
 
@@ -132,16 +169,13 @@ EsitoTesto EsportaTesto(db::DataSet& risposta, const query::CodiciColonna& codic
     }
     file.fineRiga();
 
-    // The count is known only once every row is read; reading them first
-    // lets the progress say how far the writing is.
-    risposta.fetchAll();
     const qint64 totale = risposta.recordCount();
     EsitoTesto esito;
     int ultimo = -1;
     for (risposta.first(); !risposta.eof(); risposta.next()) {
         for (const Colonna& colonna : colonne)
-            scrivi(TestoCampoEsportato(*colonna.campo, colonna.larghezza, colonna.raggruppamento, opzioni.memoEstesi),
-                   colonna.larghezza);
+            scrivi(colonna,
+                   TestoCampoEsportato(*colonna.campo, colonna.larghezza, colonna.raggruppamento, opzioni.memoEstesi));
         file.fineRiga();
         ++esito.record;
         const int percento = totale > 0 ? static_cast<int>(esito.record * 100 / totale) : 100;

@@ -3,7 +3,9 @@
 // visible fields in field order, either cut and padded to fixed widths or
 // stripped of trailing blanks, each followed by the separator, a header
 // line of field names first, lines ending in CR LF, characters in the
-// Windows-1252 code page.
+// Windows-1252 code page. A number is never cut: its column is as wide as
+// its widest value. A separator inside a text value is written as a comma
+// (a semicolon when the comma separates), so no value splits its record.
 #include <QString>
 #include <functional>
 
@@ -31,7 +33,9 @@ using Avanzamento = std::function<void(int percento)>;
 // length of its display label.
 int LarghezzaEsportazione(const db::Field& campo);
 
-// The text of the current record's field before padding or stripping.
+// The text of the current record's field before padding or stripping: a
+// grouped number right-aligned in larghezza (never cut), another number as
+// its edit text, a text cut to larghezza.
 QString TestoCampoEsportato(const db::Field& campo, int larghezza, int raggruppamento, bool memoEstesi);
 
 // Writes every record of risposta (open) to percorso, a native path; an

@@ -3,13 +3,21 @@
 // lines per record of the answer (or of the single-record view), columns
 // set apart by "|", each line at most 137 characters, and a totals line at
 // the end when a visible column is totalled.
+//
+// Widths follow what the answer grid shows: a text column is at most as
+// wide as the grid shows a text (its longer texts wrap onto further lines
+// of the record), a number column is as wide as its widest value or total,
+// so no number is ever cut. A column that does not fit in the line any more
+// is left out whole and named in ColonneStampa::escluse, for the user to be
+// told.
 #include "query/column_codes.h"
 
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
-namespace db { class DataSet; }
+namespace db { class DataSet; class Field; }
 
 namespace output {
 
@@ -25,16 +33,36 @@ struct OpzioniRighe {
     int larghezzaDato = 100;
 };
 
-// Builds the lines of every record of dati (open; its current record is
-// kept) and hands each to `aggiungi` in order; the header lines come back
-// through the return value, for the page builder to repeat on every page.
-// Throws db::Error when the rows cannot be read.
-// `avanzamento` gets the percentage of records done.
-QStringList CostruisciRighe(db::DataSet& dati, const query::CodiciColonna& codici, const OpzioniRighe& opzioni,
-                            const std::function<void(const QString&)>& aggiungi,
-                            const std::function<void(int)>& avanzamento = {});
+struct ColonnaStampa {
+    const db::Field* campo;
+    int larghezza;
+    bool divisa;  // longer texts wrap onto further lines
+};
 
-// The header lines alone, for the data set's visible fields.
-QStringList RigheIntestazione(const db::DataSet& dati, const OpzioniRighe& opzioni);
+// The printed columns of a data set, measured on its rows.
+struct ColonneStampa {
+    std::vector<ColonnaStampa> colonne;
+    // Display labels of the visible columns that do not fit in the line.
+    QStringList escluse;
+    // Whether a totals line ends the print, and its text for each column
+    // (empty where nothing is totalled).
+    bool totaliPresenti = false;
+    QStringList totali;
+};
+
+// Reads every row of dati (open; its current record is kept) to measure
+// the visible columns. Throws db::Error when the rows cannot be read.
+ColonneStampa MisuraColonne(db::DataSet& dati, const query::CodiciColonna& codici, const OpzioniRighe& opzioni);
+
+// The five header lines for those columns.
+QStringList RigheIntestazione(const ColonneStampa& colonne, const OpzioniRighe& opzioni);
+
+// Builds the lines of every record of dati (open; its current record is
+// kept) with the measured columns and hands each to `aggiungi` in order.
+// Throws db::Error when the rows cannot be read. `avanzamento` gets the
+// percentage of records done.
+void CostruisciRighe(db::DataSet& dati, const ColonneStampa& colonne, const query::CodiciColonna& codici,
+                     const OpzioniRighe& opzioni, const std::function<void(const QString&)>& aggiungi,
+                     const std::function<void(int)>& avanzamento = {});
 
 } // namespace output

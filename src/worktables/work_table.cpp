@@ -139,6 +139,26 @@ void WorkTable::setHeld(bool held)
         unregisterHolder(this);
 }
 
+void WorkTable::shareWithReaders()
+{
+    const QString table = windowsFilePath();
+    if (!held_ || !connection_ || borrowed_ || active())
+        throw db::Error(QStringLiteral("La tabella %1 non è tenuta chiusa da questo programma").arg(table));
+    // In normal locking mode the end of a write transaction steps the lock
+    // down to shared without letting it go, and a read still running keeps
+    // it there: at no moment is the file free for someone else to take.
+    execute(db(), QStringLiteral("PRAGMA locking_mode=NORMAL"), table);
+    execute(db(), QStringLiteral("BEGIN"), table);
+    execute(db(), QStringLiteral("PRAGMA user_version=1"), table);
+    Statement read(db(), QStringLiteral("SELECT 1 FROM sqlite_master"), table);
+    if (sqlite3_step(read.handle()) != SQLITE_ROW) {
+        sqlite3_exec(db(), "ROLLBACK", nullptr, nullptr, nullptr);
+        throw sqliteError(db(), sqlite3_errcode(db()), table);
+    }
+    execute(db(), QStringLiteral("COMMIT"), table);
+    readersLock_ = read.handOver();
+}
+
 void WorkTable::readHeldBy(const WorkTable& holder)
 {
     if (!holder.held_ || !holder.connection_)
@@ -456,6 +476,7 @@ void WorkTable::doClose()
 void WorkTable::closeConnection()
 {
     cursor_.reset();
+    readersLock_.reset();
     connection_.reset();
     borrowed_ = false;
 }

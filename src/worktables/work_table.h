@@ -64,6 +64,12 @@ public:
     bool held() const { return held_; }
     // Closes the table when open and lets the file go.
     void release();
+    // Keeps the hold but lets readers of other connections (a library of
+    // this process, another process) read the file: the lock becomes a
+    // shared one that no writer and no other holder can pass, so the name
+    // stays reserved until release() or deleteTable(). The table must be
+    // held and closed; it cannot be opened here again before release().
+    void shareWithReaders();
     // Reads the file `holder` holds, through the holder's own connection:
     // the way a holder hands its table to a reader in the same process.
     // The reader may open and read while the holder keeps its hold.
@@ -127,6 +133,8 @@ private:
     // with the readers it hands its table to (readHeldBy).
     std::shared_ptr<sqlite3> connection_;
     StatementHandle cursor_; // open between doOpen and the end of the rows
+    // A read left running: it keeps the shared lock of shareWithReaders().
+    StatementHandle readersLock_;
     bool keepConnection_ = false;
     bool held_ = false;     // hold() taken: the lock outlives close()
     bool borrowed_ = false; // connection_ is a holder's, handed to this reader

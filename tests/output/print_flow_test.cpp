@@ -242,6 +242,40 @@ TEST_F(PrintFlowTest, TheQuickReportShowsThePagesOfTheAnswer)
     EXPECT_TRUE(letto.contains(QStringLiteral("Pagina N° 1"))) << letto.toStdString();
 }
 
+// The journal's answer, its 255-character description included: every
+// column the grid shows is printed, the description as wide as the grid
+// shows it, and the amounts totalled to the cent, grouped or not.
+TEST_F(PrintFlowTest, TheQuickReportOfTheJournalShowsEveryColumnAndTotalsToTheCent)
+{
+    ASSERT_TRUE(form->EseguiInterrogazione());
+    const auto codice = [&](const char* campo, int valore) {
+        form->Generatore->Codici.SettaCodice(form->Risposta()->fieldByName(QString::fromLatin1(campo))->fieldNo(),
+                                             valore);
+    };
+    codice("ENTRATA", 10); // totalled as the grid shows it
+    codice("USCITA", 11);  // totalled, grouped with two decimals
+    script.expectModal(QStringLiteral("TitStForm"), [](ui::Form& d) {
+        auto& dialogo = static_cast<output::TTitStForm&>(d);
+        scegli(dialogo.RadioGroup1, 2);
+        dialogo.OKBtn->click();
+    });
+    form->ButtonStampa->click();
+    const QList<printengine::PrintWindow*> finestre = printengine::openWindows();
+    ASSERT_EQ(finestre.size(), 1);
+    auto* finestra = qobject_cast<printengine::TextWindow*>(finestre.front());
+    ASSERT_NE(finestra, nullptr);
+    const QStringList righe = finestra->pageLines();
+    ASSERT_GE(righe.size(), 13);
+    EXPECT_EQ(righe[3], QStringLiteral("|ID         |CONTO               |DATA      |DESCRIZIONE") + QString(29, QLatin1Char(' '))
+                            + QStringLiteral("|ENTRATA   |USCITA    |PROGRESSIVO|"));
+    EXPECT_EQ(righe[9], QStringLiteral("|5          |BANCA               |10/01/2024|Verdi") + QString(35, QLatin1Char(' '))
+                            + QStringLiteral("|10        |      5,00|           |"));
+    EXPECT_EQ(righe[10], QString(righe[3].size(), QLatin1Char('-')));
+    // 100 + 50,5 + 200,25 - 2,75 + 10 and 5.
+    EXPECT_EQ(righe[11], QStringLiteral("|           |                    |          |") + QString(40, QLatin1Char(' '))
+                             + QStringLiteral("|358,00    |      5,00|           |"));
+}
+
 // The engine's options dialog answered with OK: the pages go to the preview.
 void accettaOpzioni(ui::testing::Script& script)
 {

@@ -39,12 +39,64 @@ TEST_F(ExportTest, TheAnswerBecomesATable)
     EXPECT_TRUE(form->Risposta()->active());
 }
 
-TEST_F(ExportTest, AnExistingNameEndsWithTheDatabaseMessage)
+TEST_F(ExportTest, AnExistingNameIsRefusedInItalian)
 {
     ASSERT_TRUE(esegui());
-    esporta([](output::TQIBEspForm& f) { esportaInTabella(f, QStringLiteral("PICCOLA")); }, [&] { script.expectMessageContaining(QStringLiteral("PICCOLA"), ui::MessageKind::Error); });
+    for (const char* nome : {"PICCOLA", "piccola"}) {
+        SCOPED_TRACE(nome);
+        esporta([&](output::TQIBEspForm& f) { esportaInTabella(f, QString::fromLatin1(nome)); },
+                [&] {
+                    script.expectMessage(QStringLiteral("La tabella PICCOLA esiste già nell'archivio: indicare un altro nome"),
+                                         ui::MessageKind::Error);
+                });
+        EXPECT_EQ(script.pending(), 0);
+        EXPECT_EQ(host.archive().value(QStringLiteral("SELECT COUNT(*) FROM PICCOLA")).toInt(), 3);
+    }
+}
+
+// The copy keeps its source columns' declared types and values: money
+// stays NUMERIC(15,2) to the cent, a text stays CHAR, an empty memo stays
+// empty.
+TEST_F(ExportTest, TheTableKeepsTheSourceTypesAndValues)
+{
+    auto archivio = host.archive();
+    archivio.execute(QStringLiteral("ALTER TABLE PICCOLA ADD PREZZO NUMERIC(15,2), ADD SIGLA CHAR(4)"));
+    archivio.execute(QStringLiteral("UPDATE PICCOLA SET PREZZO = 99.99, SIGLA = 'XY', NOTE = '' WHERE COD = 'BB'"));
+    riapri();
+    ASSERT_TRUE(esegui());
+    esporta([](output::TQIBEspForm& f) { esportaInTabella(f, QStringLiteral("copia")); }, [&] {
+        script.expectMessage(QStringLiteral("EXPORT SU TABELLA IN FORMATO INTERBASE TERMINATO !!!"),
+                             ui::MessageKind::Information);
+    });
     EXPECT_EQ(script.pending(), 0);
-    EXPECT_EQ(host.archive().value(QStringLiteral("SELECT COUNT(*) FROM PICCOLA")).toInt(), 3);
+    const auto tipo = [&](const char* campo) {
+        return archivio
+            .value(QStringLiteral("SELECT F.RDB$FIELD_TYPE || '/' || COALESCE(F.RDB$FIELD_SUB_TYPE, 0) || '/' ||"
+                                  " F.RDB$FIELD_SCALE || '/' || COALESCE(F.RDB$FIELD_PRECISION, 0) || '/' ||"
+                                  " COALESCE(F.RDB$CHARACTER_LENGTH, 0)"
+                                  " FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE"
+                                  " WHERE R.RDB$RELATION_NAME = '%1' AND R.RDB$FIELD_NAME = '%2'")
+                       .arg(QStringLiteral("COPIA"), QString::fromLatin1(campo)))
+            .toString();
+    };
+    for (const char* campo : {"COD", "NOME", "IMPORTO", "DATA", "NOTE", "PREZZO", "SIGLA"})
+        EXPECT_EQ(tipo(campo), archivio.value(QStringLiteral("SELECT F.RDB$FIELD_TYPE || '/' || COALESCE(F.RDB$FIELD_SUB_TYPE, 0)"
+                                                             " || '/' || F.RDB$FIELD_SCALE || '/' ||"
+                                                             " COALESCE(F.RDB$FIELD_PRECISION, 0) || '/' ||"
+                                                             " COALESCE(F.RDB$CHARACTER_LENGTH, 0)"
+                                                             " FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F"
+                                                             " ON F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE"
+                                                             " WHERE R.RDB$RELATION_NAME = 'PICCOLA'"
+                                                             " AND R.RDB$FIELD_NAME = '%1'")
+                                                  .arg(QString::fromLatin1(campo)))
+                                 .toString())
+            << campo;
+    EXPECT_EQ(tipo("PREZZO"), QStringLiteral("16/1/-2/15/0"));
+    EXPECT_EQ(archivio.value(QStringLiteral("SELECT CAST(PREZZO AS VARCHAR(20)) FROM COPIA WHERE COD = 'BB'")).toString(),
+              QStringLiteral("99.99"));
+    EXPECT_EQ(archivio.value(QStringLiteral("SELECT COUNT(*) FROM COPIA WHERE NOTE = '' AND COD = 'BB'")).toInt(), 1);
+    EXPECT_EQ(archivio.value(QStringLiteral("SELECT COUNT(*) FROM COPIA WHERE NOTE IS NULL")).toInt(), 0);
+    EXPECT_EQ(archivio.value(QStringLiteral("SELECT SIGLA || '.' FROM COPIA WHERE COD = 'BB'")).toString(), QStringLiteral("XY  ."));
 }
 
 TEST_F(ExportTest, ACopyFailingHalfWayLeavesNoTable)
@@ -64,13 +116,20 @@ TEST_F(ExportTest, ACopyFailingHalfWayLeavesNoTable)
         "END"));
     riapri();
     ASSERT_TRUE(esegui());
-    esporta([](output::TQIBEspForm& f) { esportaInTabella(f, QStringLiteral("ROTTA")); }, [&] { script.expectMessageContaining(QStringLiteral("Esportazione nella tabella ROTTA non riuscita: "),
-                                   ui::MessageKind::Error); });
-    EXPECT_EQ(script.pending(), 0);
-    EXPECT_EQ(archivio.value(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'ROTTA'"))
-                  .toInt(),
-              0);
-    EXPECT_TRUE(form->Risposta()->active());
+    // A name typed in lower case is the same table for the engine.
+    for (const char* nome : {"ROTTA", "rotta"}) {
+        SCOPED_TRACE(nome);
+        esporta([&](output::TQIBEspForm& f) { esportaInTabella(f, QString::fromLatin1(nome)); },
+                [&] {
+                    script.expectMessageContaining(QStringLiteral("Esportazione nella tabella ROTTA non riuscita: "),
+                                                   ui::MessageKind::Error);
+                });
+        EXPECT_EQ(script.pending(), 0);
+        EXPECT_EQ(archivio.value(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE UPPER(RDB$RELATION_NAME) = 'ROTTA'"))
+                      .toInt(),
+                  0);
+        EXPECT_TRUE(form->Risposta()->active());
+    }
 }
 
 } // namespace

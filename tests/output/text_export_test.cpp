@@ -2,10 +2,13 @@
 // numbers, memos, separators, CR LF line ends and Windows-1252 bytes.
 #include "export_fixture.h"
 
+#include "output/export_error.h"
 #include "output/text_export.h"
 
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -28,9 +31,10 @@ TEST_F(ExportTest, TextFileBytes)
     ASSERT_TRUE(esegui());
     raggruppa(QStringLiteral("IMPORTO"), 1);
     const CasoTesto casi[] = {
-        {"stripped, leading blanks of numbers kept", {QStringLiteral(";"), false, false},
+        // A separator inside a text would shift every field after it.
+        {"stripped, leading blanks of numbers kept, no separator inside a text", {QStringLiteral(";"), false, false},
          righe({"COD;NOME;IMPORTO;DATA;NOTE;",
-                "A;Caff\xE8 citt\xE0;  1.234,50;05/03/2024;uno;due;",
+                "A;Caff\xE8 citt\xE0;  1.234,50;05/03/2024;uno,due;",
                 "BB;l\xB4" "acqua;;;;",
                 "C\x80;\x8C" "uvre;     -2,00;31/12/2024;riga  nuov;"})},
         {"fixed width", {QStringLiteral("|"), true, false},
@@ -57,6 +61,43 @@ TEST_F(ExportTest, TextFileBytes)
         EXPECT_EQ(esito.record, 3) << caso.nome;
         EXPECT_EQ(esito.caratteriSostituiti, 0) << caso.nome;
         EXPECT_EQ(leggi(percorso), caso.atteso) << caso.nome;
+    }
+}
+
+// A number is never cut to its column: the column is as wide as its widest
+// value, grouped or not, so every line keeps its fields in place.
+TEST_F(ExportTest, NumbersWiderThanTheirColumnComeOutWhole)
+{
+    auto archivio = host.archive();
+    archivio.execute(QStringLiteral("UPDATE PICCOLA SET IMPORTO = 9999999999999.99 WHERE COD = 'A'"));
+    archivio.execute(QStringLiteral("UPDATE PICCOLA SET IMPORTO = -1234567.89 WHERE COD = 'C€'"));
+    riapri();
+    ASSERT_TRUE(esegui());
+    db::DataSet& risposta = *form->Risposta();
+    risposta.fieldByName(QStringLiteral("NOTE"))->setVisible(false);
+    risposta.fieldByName(QStringLiteral("DATA"))->setVisible(false);
+    risposta.fieldByName(QStringLiteral("NOME"))->setVisible(false);
+    const struct {
+        int raggruppamento;
+        output::OpzioniTesto opzioni;
+        QByteArray atteso;
+    } casi[] = {
+        {1, {QStringLiteral("|"), true, false},
+         righe({"COD|IMPORTO             |", "A  |9.999.999.999.999,99|", "BB |                    |",
+                "C\x80 |       -1.234.567,89|"})},
+        {2, {QStringLiteral(";"), false, false},
+         righe({"COD;IMPORTO;", "A;10.000.000.000.000;", "BB;;", "C\x80;        -1.234.568;"})},
+        {0, {QStringLiteral("|"), true, false},
+         righe({"COD|IMPORTO         |", "A  |9999999999999,99|", "BB |0               |",
+                "C\x80 |-1234567,89     |"})},
+    };
+    QTemporaryDir cartella;
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.raggruppamento);
+        raggruppa(QStringLiteral("IMPORTO"), caso.raggruppamento);
+        const QString percorso = cartella.filePath(QStringLiteral("N.TXT"));
+        output::EsportaTesto(risposta, form->Generatore->Codici, caso.opzioni, percorso);
+        EXPECT_EQ(leggi(percorso), caso.atteso);
     }
 }
 
@@ -89,6 +130,52 @@ TEST_F(ExportTest, CharactersTheCodePageLacksAreCountedAndTheUserIsTold)
         .expectMessage(QStringLiteral("EXPORT SU FILE TERMINATO !!!"), ui::MessageKind::Information); });
     const QByteArray testo = leggi(cartella.filePath(QStringLiteral("PICCOLA.TXT")));
     EXPECT_TRUE(testo.contains("\r\nBB;?\xF3" "d?;0;;;\r\n")) << testo.toStdString();
+}
+
+// The reason of a failure is the system's, in Italian, with the path; the
+// file the user had stays as it was.
+TEST_F(ExportTest, FailuresNameTheirCauseInItalian)
+{
+    ASSERT_TRUE(esegui());
+    QTemporaryDir cartella;
+    const QString mancante = cartella.filePath(QStringLiteral("manca/PICCOLA.TXT"));
+    const QString grande = cartella.filePath(QStringLiteral("GRANDE.TXT"));
+    {
+        QFile precedente(grande);
+        ASSERT_TRUE(precedente.open(QIODevice::WriteOnly));
+        precedente.write("contenuto precedente");
+    }
+    const struct {
+        QString percorso;
+        rlim_t limite; // the largest file the process may write, 0 for none
+        QString motivo;
+    } casi[] = {
+        {mancante, 0, QStringLiteral("Impossibile scrivere il file %1: cartella inesistente").arg(mancante)},
+        {grande, 64, QStringLiteral("Impossibile scrivere il file %1: file troppo grande").arg(grande)},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.motivo.toStdString());
+        rlimit prima{};
+        getrlimit(RLIMIT_FSIZE, &prima);
+        const auto segnale = std::signal(SIGXFSZ, SIG_IGN);
+        if (caso.limite > 0) {
+            rlimit limite = prima;
+            limite.rlim_cur = caso.limite;
+            setrlimit(RLIMIT_FSIZE, &limite);
+        }
+        QString visto;
+        try {
+            output::EsportaTesto(*form->Risposta(), form->Generatore->Codici, {QStringLiteral(";"), false, true},
+                                 caso.percorso);
+        } catch (const output::ErroreEsportazione& e) {
+            visto = QString::fromStdString(e.what());
+        }
+        setrlimit(RLIMIT_FSIZE, &prima);
+        std::signal(SIGXFSZ, segnale);
+        EXPECT_EQ(visto, caso.motivo);
+    }
+    EXPECT_EQ(leggi(grande), QByteArray("contenuto precedente"));
+    EXPECT_EQ(QDir(cartella.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("GRANDE.TXT")});
 }
 
 TEST_F(ExportTest, AFileThatCannotBeWrittenIsReported)

@@ -1,6 +1,7 @@
 // The tabular print's text: lines of the answer with their widths, memo
 // pieces, grouped numbers, totals and the 137-character limit, and the pages
 // they are cut into in the two work tables.
+#include "db/error.h"
 #include "db/memory_data.h"
 #include "os/format_settings.h"
 #include "output/gentabst_form.h"
@@ -9,9 +10,35 @@
 #include "support/temp_host.h"
 #include "ui/testing.h"
 
+#include <QFile>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
+
+// The largest file this process may write, while the object lives; a write
+// past it fails with EFBIG as on a full disk (the signal is ignored).
+class LimiteFile {
+public:
+    explicit LimiteFile(rlim_t byte)
+    {
+        getrlimit(RLIMIT_FSIZE, &prima_);
+        segnale_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limite = prima_;
+        limite.rlim_cur = byte;
+        setrlimit(RLIMIT_FSIZE, &limite);
+    }
+    ~LimiteFile()
+    {
+        setrlimit(RLIMIT_FSIZE, &prima_);
+        std::signal(SIGXFSZ, segnale_);
+    }
+
+private:
+    rlimit prima_{};
+    void (*segnale_)(int) = nullptr;
+};
 
 class TextPagesTest : public ::testing::Test {
 protected:
@@ -36,10 +63,11 @@ protected:
 
     QStringList righe(const output::OpzioniRighe& opzioni)
     {
-        QStringList linee;
-        const QStringList intestazione =
-            output::CostruisciRighe(dati, codici, opzioni, [&](const QString& riga) { linee << riga; });
-        return intestazione + linee;
+        const output::ColonneStampa colonne = output::MisuraColonne(dati, codici, opzioni);
+        escluse = colonne.escluse;
+        QStringList linee = output::RigheIntestazione(colonne, opzioni);
+        output::CostruisciRighe(dati, colonne, codici, opzioni, [&](const QString& riga) { linee << riga; });
+        return linee;
     }
 
     // The lines of each page, as the line table holds them.
@@ -59,6 +87,7 @@ protected:
     ui::testing::Script script;
     db::MemoryData dati;
     query::CodiciColonna codici;
+    QStringList escluse; // of the last righe()
 };
 
 TEST_F(TextPagesTest, LinesOfTheAnswer)
@@ -98,26 +127,81 @@ TEST_F(TextPagesTest, TotalsOfTheMarkedColumns)
     EXPECT_EQ(righe(vista).size(), 8);
 }
 
-TEST_F(TextPagesTest, LinesStopAt137Characters)
+// The columns follow what the grid shows: a long text is at most 40 wide
+// and wraps inside its column; the columns that fit in 137 characters are
+// printed whole, a text narrowed to the room left, and those that do not
+// fit are named, never dropped in silence.
+TEST_F(TextPagesTest, ColumnsFitTheLineAndTheOnesLeftOutAreNamed)
 {
-    dati.fieldDefs() = {{QStringLiteral("UNO"), db::FieldType::String, 100, false},
-                        {QStringLiteral("DUE"), db::FieldType::String, 50, false},
-                        {QStringLiteral("TRE"), db::FieldType::String, 5, false}};
+    dati.fieldDefs() = {{QStringLiteral("DESCRIZIONE"), db::FieldType::String, 255, false},
+                        {QStringLiteral("ALTRO"), db::FieldType::String, 50, false},
+                        {QStringLiteral("IMPORTO"), db::FieldType::Float, 0, false},
+                        {QStringLiteral("RESTO"), db::FieldType::String, 30, false},
+                        {QStringLiteral("CODICE_LUNGO_ASSAI"), db::FieldType::Float, 0, false},
+                        {QStringLiteral("X"), db::FieldType::Smallint, 0, false}};
     dati.open();
     dati.append();
-    dati.field(0)->setAsString(QString(100, QLatin1Char('a')));
-    dati.field(1)->setAsString(QString(50, QLatin1Char('b')));
-    dati.field(2)->setAsString(QStringLiteral("ccccc"));
+    dati.field(0)->setAsString(QStringLiteral("Acquisto di cancelleria per l'ufficio di via Roma, fattura 12"));
+    dati.field(1)->setAsString(QStringLiteral("breve"));
+    dati.field(2)->setAsFloat(35191220.61);
+    dati.field(3)->setAsString(QString(30, QLatin1Char('r')));
+    dati.field(4)->setAsFloat(1);
+    dati.field(5)->setAsInteger(7);
     dati.post();
+    codici.SettaRaggruppamento(2, 1);
     const QStringList linee = righe({});
-    // "|" + 100 + "|" leaves 35 for the second cell and its "|"; no room
-    // for the third.
-    EXPECT_EQ(linee[3], QStringLiteral("|UNO") + QString(97, QLatin1Char(' ')) + QStringLiteral("|DUE")
-                            + QString(31, QLatin1Char(' ')) + QStringLiteral("|"));
-    EXPECT_EQ(linee[3].size(), 137);
-    EXPECT_EQ(linee[4].size(), 137);
-    EXPECT_EQ(linee[5], QStringLiteral("|") + QString(100, QLatin1Char('a')) + QStringLiteral("|")
-                            + QString(34, QLatin1Char('b')) + QStringLiteral("|"));
+    // 1 + 41 + 41 + 14 (the amount's widest value) + 31 leave 9: the
+    // 18-wide CODICE_LUNGO_ASSAI is left out, X after it still fits.
+    EXPECT_EQ(escluse, QStringList{QStringLiteral("CODICE_LUNGO_ASSAI")});
+    const auto blanchi = [](int n) { return QString(n, QLatin1Char(' ')); };
+    const QString titoli = QStringLiteral("|DESCRIZIONE") + blanchi(29) + QStringLiteral("|ALTRO") + blanchi(35)
+                           + QStringLiteral("|IMPORTO") + blanchi(6) + QStringLiteral("|RESTO") + blanchi(25)
+                           + QStringLiteral("|X     |");
+    ASSERT_EQ(linee.size(), 7);
+    EXPECT_EQ(linee[3], titoli);
+    EXPECT_EQ(linee[5], QStringLiteral("|Acquisto di cancelleria per l'ufficio di|breve") + blanchi(35)
+                            + QStringLiteral("|35.191.220,61|") + QString(30, QLatin1Char('r')) + QStringLiteral("|7     |"));
+    EXPECT_EQ(linee[6], QStringLiteral("|via Roma, fattura 12") + blanchi(20) + QStringLiteral("|") + blanchi(40)
+                            + QStringLiteral("|") + blanchi(13) + QStringLiteral("|") + blanchi(30) + QStringLiteral("|")
+                            + blanchi(6) + QStringLiteral("|"));
+    for (const QString& linea : linee.mid(3))
+        EXPECT_EQ(linea.size(), titoli.size());
+
+    // A text that does not fit whole takes the room left (at least ten
+    // characters) and wraps there.
+    dati.field(4)->setVisible(false);
+    dati.field(5)->setVisible(false);
+    dati.fieldByName(QStringLiteral("RESTO"))->setDisplayWidth(40);
+    const QStringList strette = righe({});
+    EXPECT_TRUE(escluse.isEmpty());
+    EXPECT_EQ(strette[3].size(), 137);
+    EXPECT_EQ(strette[5].right(41), QStringLiteral("|") + QString(30, QLatin1Char('r')) + blanchi(9) + QStringLiteral("|"));
+}
+
+// A number is never cut and a total keeps the decimals of its column,
+// grouped or not.
+TEST_F(TextPagesTest, NumbersAndTotalsComeOutWhole)
+{
+    struct Caso {
+        int codice; // the column code's last digits: total flag, grouping
+        QStringList attese;
+    };
+    const Caso casi[] = {
+        {11, {"|COD|IMPORTO             |", "--------------------------", "|A  |9.999.999.999.999,99|", "|BB |       -1.234.567,89|",
+              "|C  |            5.119,81|", "--------------------------", "|   |9.999.998.770.551,91|"}},
+        {10, {"|COD|IMPORTO             |", "--------------------------", "|A  |9999999999999,99    |", "|BB |-1234567,89         |",
+              "|C  |5119,81             |", "--------------------------", "|   |9.999.998.770.551,91|"}},
+        {12, {"|COD|IMPORTO           |", "------------------------", "|A  |10.000.000.000.000|", "|BB |        -1.234.568|",
+              "|C  |             5.120|", "------------------------", "|   | 9.999.998.770.552|"}},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.codice);
+        dati.close();
+        risposta({{"A", 9999999999999.99, ""}, {"BB", -1234567.89, ""}, {"C", 5119.81, ""}});
+        dati.field(2)->setVisible(false);
+        codici.SettaCodice(1, caso.codice);
+        EXPECT_EQ(righe({}).mid(3), caso.attese);
+    }
 }
 
 struct CasoPagine {
@@ -163,6 +247,32 @@ TEST_F(TextPagesTest, PagesWithAndWithoutNumbers)
             }
         }
     }
+}
+
+// The disk fills while the pages are written (here: the largest file the
+// process may write is reached): the error goes on, and neither table is
+// left behind holding the space the next print needs.
+TEST_F(TextPagesTest, TablesWhoseFillingFailedAreRemovedAtOnce)
+{
+    const QString cartella = host.driveC() + QStringLiteral("LAVORO/STAMPE/TEXT/");
+    output::TGenTabStForm costruttore(nullptr, {"Titolo", "Note", "", "|A|", "---"}, true, QStringLiteral("DITTA"),
+                                      QStringLiteral("C:\\LAVORO\\"), 50);
+    costruttore.CreaTestatT();
+    costruttore.CreaRigheT();
+    costruttore.Inizia();
+    ASSERT_TRUE(QFile::exists(cartella + QStringLiteral("RIGHET/RIGHET.DB")));
+    {
+        const LimiteFile limite(256 * 1024);
+        EXPECT_THROW(
+            {
+                for (int i = 0; i < 200000; ++i)
+                    costruttore.AggiungiRiga(QStringLiteral("|%1|").arg(i, 130));
+                costruttore.TerminaUltimaPagina();
+            },
+            db::Error);
+    }
+    EXPECT_FALSE(QFile::exists(cartella + QStringLiteral("RIGHET/RIGHET.DB")));
+    EXPECT_FALSE(QFile::exists(cartella + QStringLiteral("TESTATT/TESTATT.DB")));
 }
 
 TEST_F(TextPagesTest, LinesPerPageFromTheSettings)

@@ -4,7 +4,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QDateTime>
 #include <QTemporaryDir>
+#include <memory>
+#include <sys/file.h>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -128,7 +132,8 @@ TEST_F(ZerkelFailures, ReasonsNameWhatFailed)
         QString reason;
     } cases[] = {
         {out.filePath("archivio è.fdb"), out.path(), {}, "Impossibile aprire l'archivio " + out.filePath("archivio è.fdb")},
-        {db.path, out.filePath("Città"), {}, "Impossibile scrivere il file " + out.filePath("Città/CASSA.xlsx")},
+        {db.path, out.filePath("Città"), {},
+         "Impossibile scrivere il file " + out.filePath("Città/CASSA.xlsx") + ": cartella inesistente"},
         {db.path, out.path(), out.filePath("modello è.xlsx"),
          "Il file Excel preimpostato " + out.filePath("modello è.xlsx") + " non esiste"},
     };
@@ -141,6 +146,49 @@ TEST_F(ZerkelFailures, ReasonsNameWhatFailed)
         EXPECT_TRUE(outcome.reasonBytes.contains('\xE8') || outcome.reasonBytes.contains('\xE0'))
             << outcome.reasonBytes.toStdString();
     }
+}
+
+// An export killed midway leaves its temporary workbook beside the user's
+// files; the next export in that folder removes it, but never the one a
+// live export is writing (locked) or has just created (young).
+TEST_F(ZerkelFailures, LeftoversOfAKilledExportGoWithTheNextOne)
+{
+    const struct {
+        const char* name;
+        int ageSeconds;
+        bool locked;
+        bool removed;
+    } cases[] = {
+        {".~old.xlsx.0123456789ab", 3600, false, true},
+        {".~CASSA.xls.00000000beef", 600, false, true},
+        {".~nuovo.xlsx.0123456789ac", 0, false, false},
+        {".~vivo.xlsx.0123456789ad", 3600, true, false},
+        {".~old.xlsx.bak", 3600, false, false},
+        {"old.xlsx.0123456789ab", 3600, false, false},
+    };
+    std::vector<std::unique_ptr<QFile>> locks;
+    for (const auto& c : cases) {
+        QFile file(out.filePath(c.name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("mezzo foglio");
+        file.close();
+        const QDateTime when = QDateTime::currentDateTime().addSecs(-c.ageSeconds);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
+        file.close();
+        if (c.locked) {
+            auto lock = std::make_unique<QFile>(out.filePath(c.name));
+            ASSERT_TRUE(lock->open(QIODevice::ReadOnly));
+            ASSERT_EQ(::flock(lock->handle(), LOCK_EX | LOCK_NB), 0);
+            locks.push_back(std::move(lock));
+        }
+    }
+    const Outcome outcome = zerkel.run(Format::Xlsx, QStringLiteral("SELECT N FROM T"), db.path, out.path(),
+                                       QStringLiteral("CASSA.xlsx"));
+    ASSERT_EQ(outcome.result, 2) << outcome.reason.toStdString();
+    for (const auto& c : cases)
+        EXPECT_EQ(QFile::exists(out.filePath(c.name)), !c.removed) << c.name;
+    EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("CASSA.xlsx"))));
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <clocale>
+#include <string>
 #include <gtest/gtest.h>
 
 namespace {
@@ -24,6 +26,21 @@ QString repeated(const QString& pattern, int length)
         text += pattern;
     return text.left(length);
 }
+
+// LC_NUMERIC of the process while it lives.
+class NumericLocale {
+public:
+    explicit NumericLocale(const char* name) : previous_(std::setlocale(LC_NUMERIC, nullptr))
+    {
+        set_ = std::setlocale(LC_NUMERIC, name) != nullptr;
+    }
+    ~NumericLocale() { std::setlocale(LC_NUMERIC, previous_.c_str()); }
+    bool set() const { return set_; }
+
+private:
+    std::string previous_;
+    bool set_ = false;
+};
 
 class ZerkelTypes : public ::testing::Test {
 protected:
@@ -72,41 +89,49 @@ TEST_F(ZerkelTypes, EveryFirebirdTypeReadsBackInBothFormats)
          thirdNote, "b:false", "", "n:0", "n:-1", literal},
     };
 
+    // The users' machines format numbers the Italian way: the files must
+    // not follow them.
     QStringList written;
-    for (Format format : kFormats) {
-        SCOPED_TRACE(extension(format));
-        const QString fileName = QStringLiteral("CASSA") + extension(format);
-        written << fileName;
-        // A file of that name is replaced.
-        QFile old(out.filePath(fileName));
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("contenuto precedente");
-        old.close();
+    for (const char* numeri : {"C", "it_IT.UTF-8"}) {
+        SCOPED_TRACE(numeri);
+        const NumericLocale locale(numeri);
+        ASSERT_TRUE(locale.set()) << "locale " << numeri << " missing: generate it with localedef";
+        for (Format format : kFormats) {
+            SCOPED_TRACE(extension(format));
+            const QString fileName = QStringLiteral("CASSA") + extension(format);
+            if (!written.contains(fileName))
+                written << fileName;
+            // A file of that name is replaced.
+            QFile old(out.filePath(fileName));
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("contenuto precedente");
+            old.close();
 
-        const Outcome outcome = zerkel.run(format, sql, db.path, out.path(), fileName);
-        ASSERT_EQ(outcome.result, 3) << outcome.reason.toStdString();
-        EXPECT_EQ(outcome.reasonBytes, QByteArray(""));
-        EXPECT_EQ(filesIn(out.path()), written) << "no scratch file is left behind";
+            const Outcome outcome = zerkel.run(format, sql, db.path, out.path(), fileName);
+            ASSERT_EQ(outcome.result, 3) << outcome.reason.toStdString();
+            EXPECT_EQ(outcome.reasonBytes, QByteArray(""));
+            EXPECT_EQ(filesIn(out.path()), written) << "no scratch file is left behind";
 
-        const Workbook book = readWorkbook(out.filePath(fileName));
-        ASSERT_EQ(book.sheetNames(), QStringList{"Foglio1"});
-        ASSERT_EQ(book.rowCount(0), 4);
-        EXPECT_EQ(book.row(0, 0), titles);
-        for (int r = 0; r < rows.size(); ++r)
-            EXPECT_EQ(book.row(0, r + 1), rows[r]) << "row " << r + 1;
+            const Workbook book = readWorkbook(out.filePath(fileName));
+            ASSERT_EQ(book.sheetNames(), QStringList{"Foglio1"});
+            ASSERT_EQ(book.rowCount(0), 4);
+            EXPECT_EQ(book.row(0, 0), titles);
+            for (int r = 0; r < rows.size(); ++r)
+                EXPECT_EQ(book.row(0, r + 1), rows[r]) << "row " << r + 1;
 
-        for (int c = 0; c < titles.size(); ++c)
-            EXPECT_TRUE(book.cell(0, 0, c).value("bold").toBool()) << "title " << c << " in bold";
-        EXPECT_FALSE(book.cell(0, 1, 0).value("bold").toBool());
-        EXPECT_EQ(book.cell(0, 1, 3).value("f").toString(), "dd/mm/yyyy");
-        EXPECT_EQ(book.cell(0, 1, 4).value("f").toString(), "dd/mm/yyyy hh:mm:ss");
-        EXPECT_EQ(book.cell(0, 1, 5).value("f").toString(), "hh:mm:ss");
+            for (int c = 0; c < titles.size(); ++c)
+                EXPECT_TRUE(book.cell(0, 0, c).value("bold").toBool()) << "title " << c << " in bold";
+            EXPECT_FALSE(book.cell(0, 1, 0).value("bold").toBool());
+            EXPECT_EQ(book.cell(0, 1, 3).value("f").toString(), "dd/mm/yyyy");
+            EXPECT_EQ(book.cell(0, 1, 4).value("f").toString(), "dd/mm/yyyy hh:mm:ss");
+            EXPECT_EQ(book.cell(0, 1, 5).value("f").toString(), "hh:mm:ss");
 
-        // Widths in characters: the narrowest, a timestamp, the longest
-        // text of the column, and the widest.
-        const std::pair<int, double> widths[] = {{0, 8}, {4, 21}, {6, 18}, {8, 60}, {13, 18}};
-        for (const auto& [column, width] : widths)
-            EXPECT_NEAR(book.width(0, column), width, 1.0) << "column " << column;
+            // Widths in characters: the narrowest, a timestamp, the longest
+            // text of the column, and the widest.
+            const std::pair<int, double> widths[] = {{0, 8}, {4, 21}, {6, 18}, {8, 60}, {13, 18}};
+            for (const auto& [column, width] : widths)
+                EXPECT_NEAR(book.width(0, column), width, 1.0) << "column " << column;
+        }
     }
 
     // The library's own connection is gone; the one open here still works.
