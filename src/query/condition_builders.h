@@ -12,7 +12,8 @@
 // (grouping points, decimal comma) and written as the SQL number of exactly
 // that value, so no typed text reaches the statement as SQL. Dates are read
 // strictly and written day first ('gg/mm/aaaa'): the generator turns quoted
-// dates month first when it reads a literal condition on a date field.
+// dates month first when it reads a literal condition on a date field. The
+// field is named as SQL needs it (NomeSql: "Nome" quoted, with its letter).
 #include "db/field.h"
 
 #include <QString>

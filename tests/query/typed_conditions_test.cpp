@@ -142,9 +142,10 @@ protected:
         const QString primo = QString::fromUtf8(caso.primo);
         const QString secondo = QString::fromUtf8(caso.secondo ? caso.secondo : "");
         const bool rifiutoNelDialogo = caso.intesa == nullptr;
-        const auto conferma = [&](QPushButton* ok, QPushButton* annulla) {
+        // OK, and after a refusal's message (the dialog stays) Cancel.
+        const auto conferma = [&](QPushButton* ok, QPushButton* annulla, ui::MessageKind tipo) {
             if (rifiutoNelDialogo)
-                script.expectMessageContaining(QString::fromUtf8(caso.rifiuto), ui::MessageKind::Plain);
+                script.expectMessageContaining(QString::fromUtf8(caso.rifiuto), tipo);
             ok->click();
             if (rifiutoNelDialogo)
                 annulla->click();
@@ -157,34 +158,24 @@ protected:
                 const bool date = caso.tasto == Tasto::F6Date;
                 (date ? static_cast<QLineEdit*>(range.EditData1) : range.Edit1)->setText(primo);
                 (date ? static_cast<QLineEdit*>(range.EditData2) : range.Edit2)->setText(secondo);
-                conferma(range.OKBtn, range.CancelBtn);
+                conferma(range.OKBtn, range.CancelBtn, ui::MessageKind::Plain);
             });
             form->InserisciRange();
             break;
-        case Tasto::F10:
-            if (QLatin1String(caso.campo) == QLatin1String("DATA")) {
-                script.expectModal(QStringLiteral("TOrvDataForm"), [&](ui::Form& dialogo) {
-                    auto& data = static_cast<query::TOrvDataForm&>(dialogo);
-                    static_cast<QLineEdit*>(data.EditData1)->setText(primo);
-                    if (rifiutoNelDialogo)
-                        script.expectMessageContaining(QString::fromUtf8(caso.rifiuto), ui::MessageKind::Warning);
-                    data.OKBtn->click();
-                    if (rifiutoNelDialogo)
-                        data.CancelBtn->click();
-                });
-            } else {
-                script.expectModal(QStringLiteral("TOrvIn1Form"), [&](ui::Form& dialogo) {
-                    auto& valore = static_cast<query::TOrvIn1Form&>(dialogo);
-                    valore.Edit1->setText(primo);
-                    if (rifiutoNelDialogo)
-                        script.expectMessageContaining(QString::fromUtf8(caso.rifiuto), ui::MessageKind::Warning);
-                    valore.OKBtn->click();
-                    if (rifiutoNelDialogo)
-                        valore.CancelBtn->click();
-                });
-            }
+        case Tasto::F10: {
+            const bool data = QLatin1String(caso.campo) == QLatin1String("DATA");
+            script.expectModal(data ? QStringLiteral("TOrvDataForm") : QStringLiteral("TOrvIn1Form"),
+                               [&](ui::Form& dialogo) {
+                                   auto& valore = static_cast<query::DialogoValore&>(dialogo);
+                                   QLineEdit* edit = data ? static_cast<QLineEdit*>(
+                                                                static_cast<query::TOrvDataForm&>(dialogo).EditData1)
+                                                          : static_cast<query::TOrvIn1Form&>(dialogo).Edit1;
+                                   edit->setText(primo);
+                                   conferma(valore.OKBtn, valore.CancelBtn, ui::MessageKind::Warning);
+                               });
             form->InserisciValore();
             break;
+        }
         case Tasto::F9:
             script.expectModal(QStringLiteral("TEditCondForm"), [&](ui::Form& dialogo) {
                 auto& editor = static_cast<query::TEditCondForm&>(dialogo);
