@@ -21,6 +21,14 @@ bool isNumeric(FieldType type)
     }
 }
 
+// The picture a scaled number shows without a format of its own: every
+// decimal of its scale, as an amount is shown elsewhere ("685,60").
+QString scaleFormat(const FieldDef& def)
+{
+    return def.type == FieldType::Float && def.scale > 0 ? QStringLiteral("0.") + QString(def.scale, QLatin1Char('0'))
+                                                         : QString();
+}
+
 bool isTemporal(FieldType type)
 {
     return type == FieldType::Date || type == FieldType::Time || type == FieldType::DateTime;
@@ -173,9 +181,10 @@ QString Field::displayTextFor(const QVariant& v) const
 {
     if (!v.isValid() || v.isNull())
         return QString();
-    if (!displayFormat_.isEmpty()) {
+    const QString format = displayFormat_.isEmpty() ? scaleFormat(def_) : displayFormat_;
+    if (!format.isEmpty()) {
         if (isNumeric(def_.type))
-            return formatNumber(displayFormat_, convertValue(v, FieldType::Float).toDouble());
+            return formatNumber(format, convertValue(v, FieldType::Float).toDouble());
         if (isTemporal(def_.type))
             return convertValue(v, FieldType::DateTime).toDateTime().toString(qtDatePicture(displayFormat_));
     }
@@ -187,7 +196,9 @@ QString Field::editText() const
     if (isNull())
         return QString();
     // Without an edit format a number is edited as it is displayed.
-    const QString& format = editFormat_.isEmpty() ? displayFormat_ : editFormat_;
+    const QString format = !editFormat_.isEmpty() ? editFormat_
+                           : !displayFormat_.isEmpty() ? displayFormat_
+                                                        : scaleFormat(def_);
     if (isNumeric(def_.type) && !format.isEmpty())
         return formatNumber(format, asFloat());
     return asString();

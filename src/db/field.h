@@ -20,6 +20,7 @@ struct FieldDef {
     FieldType type = FieldType::String;
     int size = 0;          // characters for strings, 0 otherwise
     bool required = false;
+    int scale = 0;         // decimal places of a scaled number (NUMERIC(15,2): 2)
 };
 
 // A column of a data set. Values are read from and written to the data set's
@@ -34,6 +35,7 @@ public:
     FieldType dataType() const { return def_.type; }
     int size() const { return def_.size; }
     bool required() const { return def_.required; }
+    int scale() const { return def_.scale; }
     int fieldNo() const { return fieldNo_; } // position in the record buffer, 0-based
 
     // RELATION.FIELD from the statement's metadata; empty for computed columns.
@@ -52,7 +54,8 @@ public:
     void setVisible(bool visible) { visible_ = visible; }
     bool readOnly() const { return readOnly_; }
     void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
-    // Float display/edit formats in the "#,##0.00" style; empty = default.
+    // Float display/edit formats in the "#,##0.00" style; empty = default,
+    // which shows a scaled number with the decimals of its scale.
     // A change is announced to the controls showing the data set, so a
     // format set by an after-open handler shows from the first row on.
     const QString& displayFormat() const { return displayFormat_; }

@@ -331,6 +331,7 @@ void Statement::describeOutput()
         def.name = name;
         def.type = c.fieldType;
         def.size = (c.sqlType == SQL_TEXT || c.sqlType == SQL_VARYING) ? int(c.length / bytesPerChar(c.charSet)) : 0;
+        def.scale = c.scale < 0 ? -c.scale : 0;
         columns_.push_back(def);
 
         const QString relation = QString::fromUtf8(output_->getRelation(&status_, i)).trimmed();

@@ -3,6 +3,7 @@
 #include "db/field.h"
 #include "db/query.h"
 #include "query/answer_sort.h"
+#include "query/column_codes.h"
 #include "query/query_tables.h"
 #include "ui/guard.h"
 #include "ui/message_box.h"
@@ -24,12 +25,6 @@ const QString kCampoETitoloRichiesti =
 
 namespace {
 
-bool sommabile(db::FieldType tipo)
-{
-    return tipo == db::FieldType::Smallint || tipo == db::FieldType::Integer || tipo == db::FieldType::Float
-        || tipo == db::FieldType::Largeint;
-}
-
 QStringList campiNumerici(const QString& tabella, db::Database* database)
 {
     db::Query lettura;
@@ -40,7 +35,7 @@ QStringList campiNumerici(const QString& tabella, db::Database* database)
     QStringList campi;
     for (int i = 0; i < lettura.fieldCount(); ++i) {
         const db::Field* campo = lettura.fieldByNumber(i);
-        if (sommabile(campo->dataType()))
+        if (CampoNumerico(campo->dataType()))
             campi << campo->fieldName();
     }
     lettura.close();

@@ -4,6 +4,20 @@
 
 namespace query {
 
+bool CampoNumerico(db::FieldType tipo)
+{
+    switch (tipo) {
+    case db::FieldType::Smallint:
+    case db::FieldType::Integer:
+    case db::FieldType::Largeint:
+    case db::FieldType::AutoInc:
+    case db::FieldType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
 namespace {
 
 QString cinqueCifre(int codice)

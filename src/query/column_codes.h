@@ -4,9 +4,16 @@
 // left-padding with zeros: D 1 = descending order, PP the position among the
 // sort keys (0 = not a key), T 1 = totalled in a printed report, G the
 // number grouping of a floating-point field (0 plain, 1 "%.2n", 2 "%.0n").
+#include "db/field.h"
+
 #include <array>
 
 namespace query {
+
+// The fields whose columns are summed and totalled, and whose typed values
+// are numbers: integers of every size (a SUM or COUNT of an integer answers
+// a 64-bit one) and floating point, which covers scaled numbers.
+bool CampoNumerico(db::FieldType tipo);
 
 class CodiciColonna {
 public:

@@ -1,7 +1,9 @@
 #include "query/condition_builders.h"
 
 #include "db/sql_text.h"
-#include "environment/sql_values.h"
+#include "os/format_settings.h"
+#include "query/column_codes.h"
+#include "query/condition_text.h"
 
 namespace query {
 
@@ -22,11 +24,6 @@ QString confronti(const QString& nome, const QString& da, const QString& a)
     return testo;
 }
 
-QString traApici(const QString& valore)
-{
-    return valore.isEmpty() ? QString() : db::sqlQuoted(valore);
-}
-
 bool tipoTesto(db::FieldType tipo)
 {
     return tipo == db::FieldType::String || tipo == db::FieldType::Memo;
@@ -40,28 +37,50 @@ QString lato(const QString& testo, db::FieldType tipo)
     return tipoTesto(tipo) && !testo.isEmpty() ? QStringLiteral("UPPER(") + testo + QLatin1Char(')') : testo;
 }
 
-// A number as SQL reads it: the decimal comma the user types becomes a
-// point.
-QString numero(const QString& valore)
+// A bound of a range as SQL; an empty text is a bound not given.
+bool limite(db::FieldType tipo, const QString& testo, QString& sql)
 {
-    return environment::numberTextToSql(valore);
+    if (testo.isEmpty()) {
+        sql.clear();
+        return true;
+    }
+    const std::optional<QString> valore = valoreSql(tipo, testo);
+    if (valore)
+        sql = *valore;
+    return valore.has_value();
 }
+
+} // namespace
 
 bool tipoDataOra(db::FieldType tipo)
 {
     return tipo == db::FieldType::Date || tipo == db::FieldType::Time || tipo == db::FieldType::DateTime;
 }
 
-} // namespace
+std::optional<QString> valoreSql(db::FieldType tipo, const QString& testo, QString* errore)
+{
+    if (CampoNumerico(tipo)) {
+        os::TypedNumber numero;
+        if (os::parseTypedNumber(testo, numero))
+            return numero.sqlLiteral();
+        if (errore)
+            *errore = QStringLiteral("\"%1\" non è un numero: scrivere le cifre come 1.234,56").arg(testo);
+        return std::nullopt;
+    }
+    if (tipoData(tipo)) {
+        QDate data;
+        if (os::textToDate(testo, data))
+            return db::sqlQuoted(os::dateToText(data));
+        if (errore)
+            *errore = QStringLiteral("\"%1\" non è una data valida: scrivere gg/mm/aaaa").arg(testo);
+        return std::nullopt;
+    }
+    return db::sqlQuoted(testo);
+}
 
 bool tipoData(db::FieldType tipo)
 {
     return tipo == db::FieldType::Date || tipo == db::FieldType::DateTime;
-}
-
-bool tipoNumerico(db::FieldType tipo)
-{
-    return tipo == db::FieldType::Smallint || tipo == db::FieldType::Integer || tipo == db::FieldType::Float;
 }
 
 QString modoRange(db::FieldType tipo)
@@ -72,23 +91,36 @@ QString modoRange(db::FieldType tipo)
 std::optional<QString> condizioneRange(const QString& nome, db::FieldType tipo, const ValoriRange& valori)
 {
     std::optional<QString> condizione;
+    QString da;
+    QString a;
     if (!valori.dataDa.isEmpty() || !valori.dataA.isEmpty()) {
-        condizione = tipoDataOra(tipo) ? confronti(nome, traApici(valori.dataDa), traApici(valori.dataA))
-                                       : QString();
+        // The dates are read as dates whatever the field: a date-time field
+        // takes them as the start of their day, a time field as typed.
+        const db::FieldType tipoDate = tipo == db::FieldType::Time ? tipo : db::FieldType::Date;
+        if (!limite(tipoDate, valori.dataDa, da) || !limite(tipoDate, valori.dataA, a))
+            return std::nullopt;
+        condizione = tipoDataOra(tipo) ? confronti(NomeSql(nome), da, a) : QString();
     }
     if (!valori.valoreDa.isEmpty() || !valori.valoreA.isEmpty()) {
-        condizione = tipoNumerico(tipo)
-                         ? confronti(nome, numero(valori.valoreDa), numero(valori.valoreA))
-                         : confronti(lato(nome, tipo), lato(traApici(valori.valoreDa), tipo),
-                                     lato(traApici(valori.valoreA), tipo));
+        if (!limite(tipo, valori.valoreDa, da) || !limite(tipo, valori.valoreA, a))
+            return std::nullopt;
+        condizione = confronti(lato(NomeSql(nome), tipo), lato(da, tipo), lato(a, tipo));
     }
     return condizione;
 }
 
-QString condizioneValore(const QString& nome, db::FieldType tipo, const QString& valore)
+std::optional<QString> condizioneValore(const QString& nome, db::FieldType tipo, const QString& valore)
 {
-    const QString scritto = tipoNumerico(tipo) ? numero(valore) : lato(db::sqlQuoted(valore), tipo);
-    return QLatin1Char('(') + lato(nome, tipo) + QLatin1Char('=') + scritto + QLatin1Char(')');
+    return confronto(nome, tipo, QStringLiteral("="), valore);
+}
+
+std::optional<QString> confronto(const QString& nome, db::FieldType tipo, const QString& operatore,
+                                 const QString& valore, QString* errore)
+{
+    const std::optional<QString> scritto = valoreSql(tipo, valore, errore);
+    if (!scritto)
+        return std::nullopt;
+    return QLatin1Char('(') + lato(NomeSql(nome), tipo) + operatore + lato(*scritto, tipo) + QLatin1Char(')');
 }
 
 QString condizioneFormula(const QString& formula, const QString& nomeRisposta)

@@ -8,10 +8,12 @@
 // the literal. On a text field both sides are compared in capitals
 // (UPPER(N)=UPPER('v')): the generator writes a typed condition in
 // capitals, quoted values included, and the value must still find rows
-// stored in any letter case. A number is written as typed, with the decimal
-// comma turned into a point. Dates stay day first
-// (gg/mm/aaaa): the generator turns quoted dates month first when it reads a
-// literal condition.
+// stored in any letter case. A number is read in the program's own format
+// (grouping points, decimal comma) and written as the SQL number of exactly
+// that value, so no typed text reaches the statement as SQL. Dates are read
+// strictly and written day first ('gg/mm/aaaa'): the generator turns quoted
+// dates month first when it reads a literal condition on a date field. The
+// field is named as SQL needs it (NomeSql: "Nome" quoted, with its letter).
 #include "db/field.h"
 
 #include <QString>
@@ -22,10 +24,17 @@ namespace query {
 // Date and date-time fields are asked for dates (the range dialog in its
 // "Data" mode, the date dialog); every other field for a value.
 bool tipoData(db::FieldType tipo);
-// The types whose values are written unquoted: 16- and 32-bit integers and
-// floating point. Every other type, BIGINT included, is compared with a
-// quoted text the database converts.
-bool tipoNumerico(db::FieldType tipo);
+// Date, time and date-time fields: a quoted date in their conditions is read
+// day first.
+bool tipoDataOra(db::FieldType tipo);
+
+// A value typed for a field of type tipo as it stands in SQL: a number
+// parsed in the program's own format and written as a SQL number; a date
+// (date and date-time fields) parsed strictly and quoted day first in the
+// short date format; anything else quoted as typed, its quotes doubled.
+// Nothing, with the Italian reason in *errore, when the text is not a value
+// of that type (an empty text is no number and no date).
+std::optional<QString> valoreSql(db::FieldType tipo, const QString& testo, QString* errore = nullptr);
 // The mode text the range dialog receives for a field of type tipo:
 // "Data" or "Valore".
 QString modoRange(db::FieldType tipo);
@@ -41,13 +50,21 @@ struct ValoriRange {
 // F6: the condition for the range on field nome of type tipo.
 // - Dates given: (N>='da')AND(N<='a'), or the one bound given; on a field
 //   that is not a date, time or date-time the condition becomes empty.
-// - Values given (they win over dates): the same forms, unquoted on a
-//   numeric field, quoted on any other.
-// No bound given at all: nothing to write (the row keeps its condition).
+// - Values given (they win over dates): the same forms, each value written
+//   by valoreSql.
+// No bound given at all, or a bound that is no value of the field's type
+// (the dialog refuses those first): nothing to write.
 std::optional<QString> condizioneRange(const QString& nome, db::FieldType tipo, const ValoriRange& valori);
 
-// F10: (N=v) on a numeric field, (N='v') on any other.
-QString condizioneValore(const QString& nome, db::FieldType tipo, const QString& valore);
+// F10: (N=v) with the value written by valoreSql, in capitals on both sides
+// for a text field. Nothing when the value is no value of the field's type.
+std::optional<QString> condizioneValore(const QString& nome, db::FieldType tipo, const QString& valore);
+
+// A comparison of the field with a value, "<", ">", "=", "<=", ">=" or "<>":
+// what F10 writes with "=", and what a condition typed as an operator and a
+// value ("> 1000", "<>ABC") means.
+std::optional<QString> confronto(const QString& nome, db::FieldType tipo, const QString& operatore,
+                                 const QString& valore, QString* errore = nullptr);
 
 // F7: the condition the generator recognises as a computed answer column:
 // (CALC (formula)) or, with an answer name, (CALC (formula) AS name).

@@ -1,5 +1,8 @@
 #include "query/condition_text.h"
 
+#include "db/sql_text.h"
+
+#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 
@@ -12,23 +15,102 @@ bool carattereNome(QChar c)
     return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
 }
 
-// The character at 1-based position p, or a null character outside the text.
-QChar at1(const QString& s, int p)
+// Each quoted text, quoted name and comment of the text, as the data layer's
+// scanner finds them: start and end (just past it).
+template <typename Fn>
+void perOgniLetterale(const QString& testo, Fn fn)
 {
-    return p >= 1 && p <= s.size() ? s.at(p - 1) : QChar();
+    for (qsizetype i = 0; i < testo.size(); ++i) {
+        const qsizetype fine = db::skipQuotedOrComment(testo, i);
+        if (fine == i)
+            continue;
+        fn(i, fine);
+        i = fine - 1;
+    }
+}
+
+bool soloCifre(const QString& s)
+{
+    return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](QChar c) { return c.isDigit(); });
 }
 
 } // namespace
+
+QString FuoriApici(const QString& testo)
+{
+    QString fuori = testo;
+    perOgniLetterale(testo, [&](qsizetype inizio, qsizetype fine) {
+        // The quotes stay, so a quoted text still reads as one; a comment
+        // goes whole.
+        const QChar apertura = testo.at(inizio);
+        const bool apici = apertura == QLatin1Char('\'') || apertura == QLatin1Char('"');
+        const bool chiuso = apici && fine - inizio >= 2 && testo.at(fine - 1) == apertura;
+        for (qsizetype k = inizio + (apici ? 1 : 0); k < fine - (chiuso ? 1 : 0); ++k)
+            fuori[k] = QLatin1Char(' ');
+    });
+    return fuori;
+}
+
+bool ContieneFuoriApici(const QString& testo, const QString& parola)
+{
+    return FuoriApici(testo).contains(parola, Qt::CaseInsensitive);
+}
+
+bool NominaTabella(const QString& condizione)
+{
+    const QString fuori = FuoriApici(condizione);
+    for (qsizetype i = 1; i + 1 < fuori.size(); ++i) {
+        if (fuori.at(i) != QLatin1Char('.'))
+            continue;
+        const QChar dopo = fuori.at(i + 1);
+        if (!dopo.isLetter() && dopo != QLatin1Char('_') && dopo != QLatin1Char('"'))
+            continue;
+        // A quoted name before the stop, or a name that starts with a letter
+        // (the digits of "1.5" start no name).
+        if (fuori.at(i - 1) == QLatin1Char('"'))
+            return true;
+        qsizetype inizio = i;
+        while (inizio > 0 && carattereNome(fuori.at(inizio - 1)))
+            --inizio;
+        if (inizio < i && (fuori.at(inizio).isLetter() || fuori.at(inizio) == QLatin1Char('_')))
+            return true;
+    }
+    return false;
+}
+
+QString NomeSql(const QString& nome)
+{
+    static const QRegularExpression semplice(QStringLiteral("^[A-Z][A-Z0-9_$]*$"));
+    const qsizetype punto = nome.indexOf(QLatin1Char('.'));
+    const QString campo = nome.mid(punto + 1);
+    const QString scritto = semplice.match(campo).hasMatch() ? campo : db::sqlIdentifier(campo);
+    return nome.left(punto + 1) + scritto;
+}
+
+QString MaiuscoloFuoriNomi(const QString& testo)
+{
+    QString risultato = testo.toUpper();
+    // Upper-casing can change a text's length (ß): then the names are
+    // looked for in the text as typed and copied back whole.
+    if (risultato.size() != testo.size())
+        return risultato;
+    perOgniLetterale(testo, [&](qsizetype inizio, qsizetype fine) {
+        if (testo.at(inizio) == QLatin1Char('"'))
+            risultato.replace(inizio, fine - inizio, testo.mid(inizio, fine - inizio));
+    });
+    return risultato;
+}
 
 bool EstraiFormula(const QString& condizione, QString& formula)
 {
     // CALC as a word of its own (a value to look for such as "calcio" is
     // no formula), found in the text as typed: a letter that grows when
     // upper-cased (ß) must not shift the formula.
+    const QString fuori = FuoriApici(condizione);
     int calc = -1;
-    for (int da = 0; (da = condizione.indexOf(QLatin1String("CALC"), da, Qt::CaseInsensitive)) >= 0; ++da) {
-        const bool primaLibera = da == 0 || !carattereNome(condizione.at(da - 1));
-        const bool dopoLibera = da + 4 >= condizione.size() || !carattereNome(condizione.at(da + 4));
+    for (int da = 0; (da = fuori.indexOf(QLatin1String("CALC"), da, Qt::CaseInsensitive)) >= 0; ++da) {
+        const bool primaLibera = da == 0 || !carattereNome(fuori.at(da - 1));
+        const bool dopoLibera = da + 4 >= fuori.size() || !carattereNome(fuori.at(da + 4));
         if (primaLibera && dopoLibera) {
             calc = da;
             break;
@@ -36,7 +118,9 @@ bool EstraiFormula(const QString& condizione, QString& formula)
     }
     if (calc < 0)
         return false;
-    const QString resto = condizione.mid(calc + 4, 255);
+    // Brackets are counted outside quoted texts; the formula is copied as
+    // typed.
+    const QString resto = fuori.mid(calc + 4, 255);
     int livello = 0;
     int fine = 0;
     for (; fine < resto.size(); ++fine) {
@@ -45,56 +129,30 @@ bool EstraiFormula(const QString& condizione, QString& formula)
         else if (resto.at(fine) == QLatin1Char(')') && --livello < 0)
             break;
     }
-    formula = resto.left(fine);
+    formula = condizione.mid(calc + 4, fine);
     return true;
 }
 
 QString ConvertiDate(const QString& condizione)
 {
     QString s = condizione;
-    const QChar apice = QLatin1Char('\'');
     const QChar barra = QLatin1Char('/');
-    int i = 1;
-    // Room for the shortest date: the opening quote two before the "/", the
-    // closing one five after ('1/2/03'), also at the very end of the text.
-    while (i <= s.size()) {
-        if (s.at(i - 1) != barra || !(i >= 3 && i + 5 <= s.size())) {
-            ++i;
-            continue;
-        }
-        int apertura = 0;
-        if (at1(s, i - 2) == apice)
-            apertura = i - 2;
-        else if (at1(s, i - 3) == apice)
-            apertura = i - 3;
-        int chiusura = 0;
-        if (at1(s, i + 2) == barra) {
-            if (at1(s, i + 5) == apice)
-                chiusura = i + 5;
-            else if (at1(s, i + 7) == apice)
-                chiusura = i + 7;
-        } else if (at1(s, i + 3) == barra) {
-            if (at1(s, i + 6) == apice)
-                chiusura = i + 6;
-            else if (at1(s, i + 8) == apice)
-                chiusura = i + 8;
-        }
-        if (apertura == 0 || chiusura == 0) {
-            ++i;
-            continue;
-        }
-        const QStringList parti = s.mid(apertura, chiusura - apertura - 1).split(barra);
-        // Only a day, a month and a year: any other quoted text with slashes
-        // stays as typed.
-        const bool data = parti.size() == 3 && std::all_of(parti.begin(), parti.end(), [](const QString& p) {
-            return !p.isEmpty() && std::all_of(p.begin(), p.end(), [](QChar c) { return c.isDigit(); });
-        });
-        if (!data) {
-            ++i;
-            continue;
-        }
-        s.replace(apertura, chiusura - apertura - 1, parti.at(1) + barra + parti.at(0) + barra + parti.at(2));
-        i = chiusura + 1;
+    // A rewritten date keeps its length, so the places found stay right.
+    QList<std::pair<qsizetype, qsizetype>> date;
+    perOgniLetterale(condizione, [&](qsizetype inizio, qsizetype fine) {
+        if (condizione.at(inizio) != QLatin1Char('\'') || fine - inizio < 2
+            || condizione.at(fine - 1) != QLatin1Char('\''))
+            return;
+        const QStringList parti = condizione.mid(inizio + 1, fine - inizio - 2).split(barra);
+        if (parti.size() != 3 || parti.at(0).size() > 2 || parti.at(1).size() > 2
+            || (parti.at(2).size() != 2 && parti.at(2).size() != 4)
+            || !std::all_of(parti.begin(), parti.end(), soloCifre))
+            return;
+        date.append({inizio + 1, fine - inizio - 2});
+    });
+    for (const auto& [inizio, lunghezza] : date) {
+        const QStringList parti = s.mid(inizio, lunghezza).split(barra);
+        s.replace(inizio, lunghezza, parti.at(1) + barra + parti.at(0) + barra + parti.at(2));
     }
     return s;
 }
@@ -103,34 +161,32 @@ QString PrefissaCampo(const QString& condizione, const QString& nome)
 {
     if (nome.isEmpty())
         return condizione;
+    const QString fuori = FuoriApici(condizione);
     const QString alias = QStringLiteral("XX.");
+    const QString quotato = NomeSql(nome);
     QString risultato;
-    QChar virgolette; // the quote of the quoted text being copied, if any
-    int i = 0;
+    qsizetype i = 0;
     while (i < condizione.size()) {
-        const QChar c = condizione.at(i);
-        if (!virgolette.isNull()) {
-            if (c == virgolette)
-                virgolette = QChar();
-            risultato += c;
-            ++i;
+        const qsizetype fineLetterale = db::skipQuotedOrComment(condizione, i);
+        if (fineLetterale != i) {
+            const QString letterale = condizione.mid(i, fineLetterale - i);
+            // The field's own quoted name, not already after a table's.
+            if (letterale == quotato && quotato.startsWith(QLatin1Char('"'))
+                && (i == 0 || condizione.at(i - 1) != QLatin1Char('.')))
+                risultato += alias;
+            risultato += letterale;
+            i = fineLetterale;
             continue;
         }
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            virgolette = c;
-            risultato += c;
-            ++i;
-            continue;
-        }
-        const bool inizioNome = i == 0 || !carattereNome(condizione.at(i - 1));
-        const int fine = i + static_cast<int>(nome.size());
-        if (inizioNome && condizione.mid(i, nome.size()) == nome
-            && (fine >= condizione.size() || !carattereNome(condizione.at(fine)))) {
-            risultato += alias + nome;
+        const bool inizioNome = i == 0 || !carattereNome(fuori.at(i - 1));
+        const qsizetype fine = i + nome.size();
+        if (inizioNome && fuori.mid(i, nome.size()).compare(nome, Qt::CaseInsensitive) == 0
+            && (fine >= fuori.size() || !carattereNome(fuori.at(fine)))) {
+            risultato += alias + condizione.mid(i, nome.size());
             i = fine;
             continue;
         }
-        risultato += c;
+        risultato += condizione.at(i);
         ++i;
     }
     return risultato;
@@ -139,13 +195,13 @@ QString PrefissaCampo(const QString& condizione, const QString& nome)
 QString SostituisciSet(const QString& formula)
 {
     const QString sostituto = QStringLiteral("(XX.\"Set\")");
+    const QString fuori = FuoriApici(formula);
+    QList<qsizetype> posizioni;
+    for (qsizetype da = 0; (da = fuori.indexOf(QLatin1String("(Set)"), da, Qt::CaseInsensitive)) >= 0; da += 5)
+        posizioni.prepend(da);
     QString risultato = formula;
-    int da = 0;
-    int trovato;
-    while ((trovato = risultato.indexOf(QLatin1String("(Set)"), da, Qt::CaseInsensitive)) >= 0) {
-        risultato.replace(trovato, 5, sostituto);
-        da = trovato + static_cast<int>(sostituto.size());
-    }
+    for (const qsizetype p : posizioni)
+        risultato.replace(p, 5, sostituto);
     return risultato;
 }
 

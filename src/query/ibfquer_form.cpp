@@ -4,6 +4,7 @@
 #include "db/query.h"
 #include "db/table.h"
 #include "query/answer_steps.h"
+#include "query/condition_refusal.h"
 #include "query/query_tables.h"
 #include "ui/guard.h"
 #include "worktables/work_table.h"
@@ -189,8 +190,13 @@ bool TIBFQuerForm::interroga(const std::vector<RigaDefinizione>& definizione, in
     risposta.setSql({});
     rispostaMostrata_ = &risposta;
 
-    const SelectGenerata generata = GeneraSelect(
-        righe, tabellaPrincipale, [&](const QString& nome) { return tipoCampo(definizione, nome); });
+    const TipoCampoFn tipo = [&](const QString& nome) { return tipoCampo(definizione, nome); };
+    const SelectGenerata generata = GeneraSelect(righe, tabellaPrincipale, tipo);
+    if (!generata.errore.isEmpty()) {
+        ui::messageBox(kMessaggioSintassi + QLatin1Char('\n') + generata.errore, ui::MessageKind::Plain);
+        messaggioMostrato_ = true;
+        return false;
+    }
     const bool calcolate = !generata.formuleSommaProg.isEmpty() || !generata.formuleIntero.isEmpty();
     if (!conColonneCalcolate) {
         formuleTralasciate_ = formuleTralasciate_ || calcolate;
@@ -204,8 +210,10 @@ bool TIBFQuerForm::interroga(const std::vector<RigaDefinizione>& definizione, in
     try {
         risposta.open();
     } catch (const std::exception&) {
-        if (!conColonneCalcolate || generata.ordineSommaProg.isEmpty())
+        if (!conColonneCalcolate || generata.ordineSommaProg.isEmpty()) {
+            spiegaRifiuto(righe, tabellaPrincipale, tipo);
             return false;
+        }
         // The order list names what the tables do not have: said, and the
         // rows are summed in the answer's own order.
         try {
@@ -257,6 +265,25 @@ bool TIBFQuerForm::colonneCalcolate(db::Query& risposta, const SelectGenerata& g
     }
     rispostaMostrata_ = sorgente;
     return true;
+}
+
+void TIBFQuerForm::spiegaRifiuto(const std::vector<RigaDefinizione>& righe, const QString& tabellaPrincipale,
+                                 const TipoCampoFn& tipo)
+{
+    const auto prova = [this](const QStringList& sql) {
+        db::Query select;
+        select.setDatabase(database_);
+        select.setSql(sql);
+        select.open();
+    };
+    try {
+        if (const std::optional<QString> riga = RigaRifiutata(righe, tabellaPrincipale, tipo, prova)) {
+            ui::messageBox(kMessaggioSintassi + QLatin1Char('\n') + *riga, ui::MessageKind::Plain);
+            messaggioMostrato_ = true;
+        }
+    } catch (const std::exception&) {
+        // Not told which row: the run's own message still says it failed.
+    }
 }
 
 db::FieldType TIBFQuerForm::DeterminaTipoCampo(const QString& nome)

@@ -64,6 +64,10 @@ private:
     bool interroga(const std::vector<RigaDefinizione>& definizione, int primo, int ultimo,
                    const QString& tabellaPrincipale, db::Query& risposta, bool conColonneCalcolate);
     db::FieldType tipoCampo(const std::vector<RigaDefinizione>& definizione, const QString& nome);
+    // After the archive refused the SELECT of righe: the syntax message with
+    // the condition row it refused and why, when one is found.
+    void spiegaRifiuto(const std::vector<RigaDefinizione>& righe, const QString& tabellaPrincipale,
+                       const TipoCampoFn& tipo);
     void chiudiTabelleCalcolate();
     bool colonneCalcolate(db::Query& risposta, const SelectGenerata& generata);
 

@@ -124,6 +124,7 @@ void TIBLQueryForm::InserisciRange()
     const db::FieldType tipo = Generatore->DeterminaTipoCampo(nome);
     TRangeForm dialogo(this);
     dialogo.Modo = modoRange(tipo);
+    dialogo.TipoCampo = tipo;
     dialogo.ShowModal();
     if (dialogo.Scelta != 1)
         return;
@@ -152,13 +153,15 @@ void TIBLQueryForm::InserisciValore()
         valore = dialogo.EditData1->text();
     } else {
         TOrvIn1Form dialogo(this);
+        dialogo.TipoCampo = tipo;
         dialogo.Edit1->clear();
         dialogo.ShowModal();
         if (dialogo.Scelta != 1)
             return;
         valore = dialogo.Edit1->text();
     }
-    ScriviCondizione(TabIntTmp, condizioneValore(nome, tipo, valore));
+    if (const std::optional<QString> condizione = condizioneValore(nome, tipo, valore))
+        ScriviCondizione(TabIntTmp, *condizione);
 }
 
 void TIBLQueryForm::EditorCondizione()

@@ -37,13 +37,6 @@ bool ordinabile(db::FieldType tipo)
     return tipo != db::FieldType::Memo && tipo != db::FieldType::Blob;
 }
 
-// Float covers currency and scaled numbers, which the data layer reads as
-// floating point.
-bool numerico(db::FieldType tipo)
-{
-    return tipo == db::FieldType::Float || tipo == db::FieldType::Smallint || tipo == db::FieldType::Integer;
-}
-
 QListWidget* lista(QWidget* parent, const char* nome)
 {
     auto* list = new QListWidget(parent);
@@ -198,7 +191,7 @@ void TOrdETotForm::riempiListe(int campiOrdinabili)
     for (int campo = 0; campo < campi; ++campo) {
         if (codici_->Totale(campo))
             aggiungi(ListBox4, campo);
-        else if (numerico(risposta_->fieldByNumber(campo)->dataType()))
+        else if (CampoNumerico(risposta_->fieldByNumber(campo)->dataType()))
             aggiungi(ListBox3, campo);
     }
 }

@@ -5,8 +5,10 @@
 namespace query {
 
 TOrvDataForm::TOrvDataForm(QWidget* owner)
-    : DialogoValore(owner, QStringLiteral("OrvDataForm"), QStringLiteral("Inserisci la data:"))
+    : DialogoValore(owner, QStringLiteral("OrvDataForm"), QStringLiteral("Inserisci la data:"),
+                    QStringLiteral("Inserire la data"))
 {
+    TipoCampo = db::FieldType::Date;
     EditData1 = new environment::TEditData(this);
     EditData1->setObjectName(QStringLiteral("EditData1"));
     collocaEdit(EditData1);

@@ -1,7 +1,7 @@
 #pragma once
 // TOrvDataForm: F10 in the condition grid on a date or date-time field,
 // one date for the condition (condizioneValore). The caller clears the edit
-// before showing; the text is handed back as typed, the caller checks it.
+// before showing; OK accepts only a valid date (gg/mm/aaaa).
 #include "query/value_dialog.h"
 
 namespace environment { class TEditData; }

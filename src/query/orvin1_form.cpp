@@ -5,7 +5,8 @@
 namespace query {
 
 TOrvIn1Form::TOrvIn1Form(QWidget* owner)
-    : DialogoValore(owner, QStringLiteral("OrvIn1Form"), QStringLiteral("Inserisci il valore:"))
+    : DialogoValore(owner, QStringLiteral("OrvIn1Form"), QStringLiteral("Inserisci il valore:"),
+                    QStringLiteral("Inserire il valore"))
 {
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));

@@ -1,6 +1,7 @@
 #include "query/range_form.h"
 
 #include "environment/edit_data.h"
+#include "query/condition_builders.h"
 #include "os/format_settings.h"
 #include "ui/guard.h"
 #include "ui/message_box.h"
@@ -19,7 +20,11 @@ const QString kMessaggioRange = QStringLiteral("Impostare correttamente i valori
 
 bool numero(const QString& testo, double& valore)
 {
-    return os::textToFloat(testo, valore) && std::isfinite(valore);
+    os::TypedNumber letto;
+    if (!os::parseTypedNumber(testo, letto))
+        return false;
+    valore = letto.toDouble();
+    return std::isfinite(valore);
 }
 
 // A filled date edit must hold a date; a valid one is rewritten in the
@@ -148,9 +153,18 @@ void TRangeForm::OKBtnClick()
     // other is refused.
     const bool data1 = dataAccettata(EditData1);
     const bool data2 = dataAccettata(EditData2);
-    if (!data1 || !data2 || !ordineRangeValido(Edit1->text(), Edit2->text())) {
+    // In the value mode each bound given must be a value of the field's type.
+    QString motivo;
+    if (!modoData()) {
+        for (QLineEdit* edit : {Edit1, Edit2}) {
+            if (motivo.isEmpty() && !edit->text().isEmpty())
+                valoreSql(TipoCampo, edit->text(), &motivo);
+        }
+    }
+    if (!data1 || !data2 || !motivo.isEmpty() || !ordineRangeValido(Edit1->text(), Edit2->text())) {
         // The dialog stays open with what was typed, for the user to correct.
-        ui::messageBox(kMessaggioRange, ui::MessageKind::Plain, ui::ButtonOk, this);
+        ui::messageBox(motivo.isEmpty() ? kMessaggioRange : kMessaggioRange + QLatin1Char('\n') + motivo,
+                       ui::MessageKind::Plain, ui::ButtonOk, this);
         return;
     }
     Scelta = 1;

@@ -3,6 +3,7 @@
 #include "db/dataset.h"
 #include "db/field.h"
 #include "query/answer_sort.h"
+#include "query/column_codes.h"
 #include "ui/guard.h"
 #include "ui/message_box.h"
 
@@ -13,17 +14,6 @@
 #include <QVBoxLayout>
 
 namespace query {
-
-namespace {
-
-// Float covers currency and scaled numbers, which the data layer reads as
-// floating point.
-bool sommabile(db::FieldType tipo)
-{
-    return tipo == db::FieldType::Integer || tipo == db::FieldType::Float || tipo == db::FieldType::Smallint;
-}
-
-} // namespace
 
 TSommaForm::TSommaForm(QWidget* owner, const QString& ditta, const QString& directoryBin,
                        const QString& directoryLavoro, db::DataSet* risposta)
@@ -58,7 +48,7 @@ TSommaForm::TSommaForm(QWidget* owner, const QString& ditta, const QString& dire
 
     for (int campo = 0; campo < risposta_->fieldCount(); ++campo) {
         const db::Field* f = risposta_->fieldByNumber(campo);
-        if (sommabile(f->dataType()))
+        if (CampoNumerico(f->dataType()))
             EditCampi->addItem(f->fieldName(), campo);
     }
     EditCampi->setCurrentIndex(EditCampi->count() > 0 ? 0 : -1);

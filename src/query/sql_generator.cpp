@@ -2,6 +2,7 @@
 
 #include "db/sql_text.h"
 #include "query/answer_steps.h"
+#include "query/condition_builders.h"
 #include "query/condition_text.h"
 #include "query/query_tables.h"
 
@@ -11,26 +12,52 @@ namespace query {
 
 namespace {
 
-// How a row's field is named in the SELECT list and GROUP BY.
-QString riferimentoCampo(const QString& nome)
+// A row's field as the generator names it: with its table's letter, or
+// the main table's alias.
+QString campoConTabella(const QString& nome)
 {
     return CampoDiTabellaCollegata(nome) ? nome : QStringLiteral("XX.") + nome;
 }
 
+// How a row's field is named in SQL: with its table, quoted where its
+// name needs it.
+QString riferimentoCampo(const QString& nome)
+{
+    return NomeSql(campoConTabella(nome));
+}
+
 bool richiedeRaggruppamento(const QString& testo)
 {
-    const QString maiuscolo = testo.toUpper();
+    const QString fuori = FuoriApici(testo);
     for (const char* funzione : {"SUM", "COUNT", "MIN", "MAX", "AVG"}) {
-        if (maiuscolo.contains(QLatin1String(funzione)))
+        if (fuori.contains(QLatin1String(funzione), Qt::CaseInsensitive))
             return true;
     }
     return false;
 }
 
+bool haExtract(const QString& condizione)
+{
+    return ContieneFuoriApici(condizione, QStringLiteral("EXTRACT"));
+}
+
 bool haFormulaOExtract(const QString& condizione)
 {
     QString formula;
-    return EstraiFormula(condizione, formula) || condizione.toUpper().contains(QLatin1String("EXTRACT"));
+    return EstraiFormula(condizione, formula) || haExtract(condizione);
+}
+
+// A condition typed as a comparison operator and a value ("> 1000",
+// "<=01/02/2026", "<> ABC"): the operator and the value, trimmed.
+bool leggiOperatore(const QString& condizione, QString& operatore, QString& valore)
+{
+    static const QRegularExpression forma(QStringLiteral("^\\s*(<>|!=|<=|>=|<|>|=)\\s*(\\S.*?)\\s*$"));
+    const QRegularExpressionMatch trovata = forma.match(condizione);
+    if (!trovata.hasMatch())
+        return false;
+    operatore = trovata.captured(1) == QLatin1String("!=") ? QStringLiteral("<>") : trovata.captured(1);
+    valore = trovata.captured(2);
+    return true;
 }
 
 struct ListaSelect {
@@ -51,7 +78,7 @@ QStringList ordineDi(const QString& elenco)
         nome = nome.trimmed();
         // Written with its table's letter or alias (A.DATA, XX.DATA), a
         // field is named as written.
-        campi << (nome.contains(QLatin1Char('.')) ? nome : riferimentoCampo(nome));
+        campi << (nome.contains(QLatin1Char('.')) ? NomeSql(nome) : riferimentoCampo(nome));
     }
     if (campi.isEmpty())
         return {};
@@ -89,8 +116,8 @@ ListaSelect costruisciSelect(const std::vector<RigaDefinizione>& righe, SelectGe
         QString voce;
         if (conFormula) {
             voce = formula;
-        } else if (riga.condizione.toUpper().contains(QLatin1String("EXTRACT"))) {
-            voce = riga.condizione.toUpper();
+        } else if (haExtract(riga.condizione)) {
+            voce = MaiuscoloFuoriNomi(riga.condizione);
             ++lista.colonne;
             if (!richiedeRaggruppamento(voce))
                 lista.gruppo << voce;
@@ -127,8 +154,8 @@ QStringList costruisciFrom(const std::vector<RigaDefinizione>& righe, const QStr
                 on += QStringLiteral(") AND (");
             primo = false;
             const QString& verso = righe[k].condizione;
-            on += righe[k].nome + QLatin1Char('=')
-                + (verso.contains(QLatin1Char('.')) ? verso : QStringLiteral("XX.") + verso);
+            on += NomeSql(righe[k].nome) + QLatin1Char('=')
+                + NomeSql(verso.contains(QLatin1Char('.')) ? verso : QStringLiteral("XX.") + verso);
         }
         on += QLatin1Char(')');
         lista << riga << QStringLiteral("ON ") + on;
@@ -140,7 +167,8 @@ QStringList costruisciFrom(const std::vector<RigaDefinizione>& righe, const QStr
     return lista;
 }
 
-QStringList costruisciWhere(const std::vector<RigaDefinizione>& righe, const TipoCampoFn& tipoCampo)
+QStringList costruisciWhere(const std::vector<RigaDefinizione>& righe, const TipoCampoFn& tipoCampo,
+                            QString& errore)
 {
     QStringList lista;
     QString sospesa;
@@ -149,21 +177,37 @@ QStringList costruisciWhere(const std::vector<RigaDefinizione>& righe, const Tip
             continue;
         QString c = riga.condizione;
         const bool letterale = c.startsWith(QLatin1Char('('));
-        // A condition with a full stop (a decimal number, a joined field) is
-        // taken as typed.
-        if (!c.contains(QLatin1Char('.'))) {
-            c = c.toUpper();
-            if (letterale)
-                c = PrefissaCampo(c, riga.nome);
-        }
+        // A condition with a full stop keeps its letter case: a value such
+        // as 'Sig. Rossi' is compared as typed.
+        if (!c.contains(QLatin1Char('.')))
+            c = MaiuscoloFuoriNomi(c);
+        // The field is qualified unless the condition names a table itself;
+        // a full stop in a value or a decimal number names none.
+        if (letterale && !NominaTabella(c))
+            c = PrefissaCampo(c, riga.nome);
         if (!sospesa.isEmpty())
             lista << QLatin1Char('(') + sospesa + QStringLiteral(") and");
+        const db::FieldType tipo = tipoCampo ? tipoCampo(riga.nome) : db::FieldType::Unknown;
+        // Only a date is typed day first: a date-like text on a text field
+        // ('01/02/2026' in a description) is looked for as typed.
+        const bool dateGiornoPrima = tipo == db::FieldType::Unknown || tipoDataOra(tipo);
         if (letterale) {
-            sospesa = ConvertiDate(c);
+            sospesa = dateGiornoPrima ? ConvertiDate(c) : c;
             continue;
         }
-        const QString campo = riga.nome.contains(QLatin1Char('.')) ? riga.nome : QStringLiteral("XX.") + riga.nome;
-        const db::FieldType tipo = tipoCampo ? tipoCampo(riga.nome) : db::FieldType::Unknown;
+        QString operatore;
+        QString valoreTipizzato;
+        if (leggiOperatore(riga.condizione, operatore, valoreTipizzato)) {
+            const std::optional<QString> confrontata
+                = confronto(campoConTabella(riga.nome), tipo, operatore, valoreTipizzato, &errore);
+            if (!confrontata) {
+                errore = QStringLiteral("Campo %1: %2").arg(riga.nome, errore);
+                return {};
+            }
+            sospesa = dateGiornoPrima ? ConvertiDate(*confrontata) : *confrontata;
+            continue;
+        }
+        const QString campo = riferimentoCampo(riga.nome);
         const QString valore = db::sqlEscape(c);
         if (tipo == db::FieldType::Memo || tipo == db::FieldType::Blob)
             sospesa = QStringLiteral("(%1 LIKE ('%%2%'))").arg(campo, valore);
@@ -201,7 +245,7 @@ SelectGenerata GeneraSelect(const std::vector<RigaDefinizione>& righe, const QSt
     generata.sql << QStringLiteral("SELECT") << select.righe;
     generata.sql << QStringLiteral("FROM ") << costruisciFrom(righe, tabellaPrincipale);
 
-    const QStringList where = costruisciWhere(righe, tipoCampo);
+    const QStringList where = costruisciWhere(righe, tipoCampo, generata.errore);
     if (!where.isEmpty())
         generata.sql << QStringLiteral("WHERE") << where;
 

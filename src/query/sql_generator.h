@@ -39,6 +39,9 @@ struct SelectGenerata {
     // comes in that order, whether the fields are shown or not. Empty when
     // no order list is given.
     QStringList ordineSommaProg;
+    // Why the definition makes no SELECT (a value after an operator that is
+    // no value of its field's type), in Italian; empty when sql is whole.
+    QString errore;
 };
 
 // The SELECT of the given rows (a whole definition, or one side-by-side

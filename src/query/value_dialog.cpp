@@ -1,6 +1,8 @@
 #include "query/value_dialog.h"
 
+#include "query/condition_builders.h"
 #include "ui/guard.h"
+#include "ui/message_box.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -9,8 +11,9 @@
 
 namespace query {
 
-DialogoValore::DialogoValore(QWidget* owner, const QString& nome, const QString& domanda)
+DialogoValore::DialogoValore(QWidget* owner, const QString& nome, const QString& domanda, const QString& vuoto)
     : ui::Form(owner)
+    , vuoto_(vuoto)
 {
     setObjectName(nome);
     setBorderStyle(ui::BorderStyle::Dialog);
@@ -57,6 +60,18 @@ void DialogoValore::formActivate()
 
 void DialogoValore::OKBtnClick()
 {
+    const QString testo = edit_ ? edit_->text() : QString();
+    QString errore;
+    if (testo.trimmed().isEmpty())
+        errore = vuoto_;
+    else
+        valoreSql(TipoCampo, testo, &errore);
+    if (!errore.isEmpty()) {
+        ui::messageBox(errore, ui::MessageKind::Warning, ui::ButtonOk, this);
+        if (edit_)
+            edit_->setFocus();
+        return;
+    }
     Scelta = 1;
     setModalResult(ui::mrOk);
 }

@@ -32,8 +32,16 @@ TEST(CondizioneRange, WritesWhatTheRangeAndTheFieldTypeGive)
          QStringLiteral("(ENTRATA>=9)AND(ENTRATA<=10)")},
         {"the decimal comma becomes a point", "ENTRATA", FieldType::Float, {{}, {}, "1,5", "10,25"},
          QStringLiteral("(ENTRATA>=1.5)AND(ENTRATA<=10.25)")},
-        {"a 64-bit integer is compared as text", "TOTALE", FieldType::Largeint, {{}, {}, "5", "9"},
-         QStringLiteral("(TOTALE>='5')AND(TOTALE<='9')")},
+        {"a 64-bit integer is a number too", "TOTALE", FieldType::Largeint, {{}, {}, "5", "9"},
+         QStringLiteral("(TOTALE>=5)AND(TOTALE<=9)")},
+        {"grouped thousands", "ENTRATA", FieldType::Float, {{}, {}, "1.000", "2.500,50"},
+         QStringLiteral("(ENTRATA>=1000)AND(ENTRATA<=2500.50)")},
+        {"SQL typed for a number writes nothing", "ID", FieldType::Integer, {{}, {}, "1", "1) OR (1=1"},
+         std::nullopt},
+        {"a point as decimal separator is no number", "ENTRATA", FieldType::Float, {{}, {}, "1.500.00", {}},
+         std::nullopt},
+        {"a short date written whole", "DATA", FieldType::Date, {"1/2/24", {}, {}, {}},
+         QStringLiteral("(DATA>='01/02/2024')")},
         {"a time field asked for values", "ORA", FieldType::Time, {{}, {}, "08:00", {}},
          QStringLiteral("(ORA>='08:00')")},
         {"a quote in a text bound", "NOME", FieldType::String, {{}, {}, "O'Neil", "Z"},
@@ -63,29 +71,42 @@ TEST(CondizioneRange, WritesWhatTheRangeAndTheFieldTypeGive)
     }
 }
 
-TEST(CondizioneValore, NumbersAsTypedTextsInCapitalsEverythingElseQuoted)
+TEST(CondizioneValore, NumbersParsedDatesReadTextsInCapitalsEverythingElseQuoted)
 {
     const struct {
         FieldType tipo;
         const char* valore;
-        const char* atteso;
+        const char* atteso; // nullptr: no value of the field's type
     } casi[] = {
         {FieldType::Smallint, "3", "(N=3)"},
         {FieldType::Integer, "42", "(N=42)"},
-        {FieldType::Float, "100.5", "(N=100.5)"},
         {FieldType::Float, "100,5", "(N=100.5)"},
-        {FieldType::Largeint, "7", "(N='7')"},
+        {FieldType::Float, "1.000", "(N=1000)"},
+        {FieldType::Float, "1.500,00", "(N=1500.00)"},
+        {FieldType::Float, "-0,75", "(N=-0.75)"},
+        {FieldType::Float, "100.5", nullptr},
+        {FieldType::Integer, "1) OR (1=1", nullptr},
+        {FieldType::Integer, "", nullptr},
+        {FieldType::Largeint, "7", "(N=7)"},
+        {FieldType::String, "1) OR (1=1", "(UPPER(N)=UPPER('1) OR (1=1'))"},
         {FieldType::String, "Cassa", "(UPPER(N)=UPPER('Cassa'))"},
         {FieldType::String, "O'Neil", "(UPPER(N)=UPPER('O''Neil'))"},
         {FieldType::Date, "01/02/2024", "(N='01/02/2024')"},
+        {FieldType::Date, "1/2/2024", "(N='01/02/2024')"},
+        {FieldType::Date, "31/02/2024", nullptr},
+        {FieldType::Date, "01/02/2024') OR ('1'='1", nullptr},
         {FieldType::DateTime, "01/02/2024", "(N='01/02/2024')"},
         {FieldType::Memo, "a''b", "(UPPER(N)=UPPER('a''''b'))"},
         {FieldType::Unknown, "x", "(N='x')"},
     };
     for (const auto& caso : casi) {
-        SCOPED_TRACE(caso.atteso);
-        EXPECT_EQ(query::condizioneValore(QStringLiteral("N"), caso.tipo, QString::fromUtf8(caso.valore)),
-                  QLatin1String(caso.atteso));
+        SCOPED_TRACE(caso.valore);
+        const std::optional<QString> condizione
+            = query::condizioneValore(QStringLiteral("N"), caso.tipo, QString::fromUtf8(caso.valore));
+        ASSERT_EQ(condizione.has_value(), caso.atteso != nullptr);
+        if (caso.atteso) {
+            EXPECT_EQ(*condizione, QLatin1String(caso.atteso));
+        }
     }
 }
 
@@ -155,7 +176,7 @@ TEST_F(QueryTest, BuiltConditionsFindTheirRows)
 
     const auto tipo = [&](const char* nome) { return generatore->DeterminaTipoCampo(QLatin1String(nome)); };
     condizione(QStringLiteral("DESCRIZIONE"),
-               query::condizioneValore(QStringLiteral("DESCRIZIONE"), tipo("DESCRIZIONE"), QStringLiteral("O'NEIL")));
+               *query::condizioneValore(QStringLiteral("DESCRIZIONE"), tipo("DESCRIZIONE"), QStringLiteral("O'NEIL")));
     ASSERT_TRUE(esegui());
     EXPECT_EQ(colonna(risposta, QStringLiteral("ID")), QStringList({"6"}));
 

@@ -30,6 +30,12 @@ TEST(ConditionText, FormulaIsWhatTheCalcBracketHolds)
         // Without the closing bracket the rest of the text is the formula.
         {"CALC (MAX(USCITA)", true, " (MAX(USCITA)"},
         {"(CALC (A) + (B)) AND X", true, " (A) + (B)"},
+        // Quoted texts and comments hold no formula, and their brackets
+        // do not count.
+        {"(DESCRIZIONE = 'x calc (1), --')", false, ""},
+        {"(X = \"CALC\")", false, ""},
+        {"-- calc (1)\n(X = 1)", false, ""},
+        {"(CALC (IIF(X = ')', 1, 0)) AS T)", true, " (IIF(X = ')', 1, 0)) AS T"},
     };
     for (const Formula& f : formule) {
         QString testo;
@@ -62,6 +68,11 @@ TEST(ConditionText, QuotedDatesAreTurnedMonthFirst)
         {"(X = 'al 01/02/2003')", "(X = 'al 01/02/2003')"}, // a date inside a text
         {"(D = 01/02/2003)", "(D = 01/02/2003)"},          // unquoted: a division
         {"(D IN ('01/02/2003','04/05/2006'))", "(D IN ('02/01/2003','05/04/2006'))"},
+        // Only a whole quoted text is a date: not one inside a text with
+        // doubled quotes, a quoted name or a comment.
+        {"(X = 'x''1/2/2003''y')", "(X = 'x''1/2/2003''y')"},
+        {"(\"1/2/2003\" = 1)", "(\"1/2/2003\" = 1)"},
+        {"(D = '1/2/2003') -- '1/2/2003'", "(D = '2/1/2003') -- '1/2/2003'"},
     };
     for (const auto& [prima, dopo] : date)
         EXPECT_EQ(query::ConvertiDate(QLatin1String(prima)), QLatin1String(dopo)) << prima;
@@ -88,6 +99,9 @@ TEST(ConditionText, TheFieldIsQualifiedWhereItIsAWholeNameOutsideQuotes)
          "(CONTOX = 1 OR XCONTO = 2 OR CONTO_2 = 3 OR CONTO$ = 4 OR ÀCONTO = 5)"},
         {"(CONTO2 = 1 AND CONTO = 2)", "CONTO", "(CONTO2 = 1 AND XX.CONTO = 2)"},
         {"(CONTO = 1)", "", "(CONTO = 1)"},
+        // Names are read in any letter case; comments are no names.
+        {"(conto = 1)", "CONTO", "(XX.conto = 1)"},
+        {"(CONTO = 1) -- CONTO", "CONTO", "(XX.CONTO = 1) -- CONTO"},
     };
     for (const Caso& c : casi)
         EXPECT_EQ(query::PrefissaCampo(QString::fromUtf8(c.condizione), QString::fromUtf8(c.nome)),
@@ -104,9 +118,44 @@ TEST(ConditionText, SetInBracketsIsTheMainTablesColumn)
         // Only the bracketed word.
         {"(Setting) + ( Set ) + Set", "(Setting) + ( Set ) + Set"},
         {"(Reset)", "(Reset)"},
+        {"(X = '(Set)') + (Set)", "(X = '(Set)') + (XX.\"Set\")"},
     };
     for (const auto& [prima, dopo] : formule)
         EXPECT_EQ(query::SostituisciSet(QLatin1String(prima)), QLatin1String(dopo)) << prima;
+}
+
+TEST(ConditionText, OnlyANameBeforeAFullStopNamesATable)
+{
+    const std::pair<const char*, bool> condizioni[] = {
+        {"(A.CONTO = 'CASSA')", true},
+        {"(UPPER(A.DESCRIZIONE)=UPPER('x'))", true},
+        {"(XX.DATA > '01/02/2026')", true},
+        {"(\"Clienti\".\"Nome\" = 1)", true},
+        {"(X = 'a' || B.Y)", true},
+        {"(ENTRATA > 685.5)", false},
+        {"(X > .5)", false},
+        {"(UPPER(DESCRIZIONE)=UPPER('Sig. Rossi'))", false},
+        {"fatt. n. 12", false},
+        {"(X = 1) -- A.X", false},
+    };
+    for (const auto& [condizione, tabella] : condizioni)
+        EXPECT_EQ(query::NominaTabella(QString::fromUtf8(condizione)), tabella) << condizione;
+}
+
+TEST(ConditionText, WordsAreLookedForOutsideQuotesAndComments)
+{
+    const std::pair<const char*, bool> condizioni[] = {
+        {"EXTRACT(YEAR FROM DATA)", true},
+        {"(extract(month from data))", true},
+        {"(DESCRIZIONE = 'extract')", false},
+        {"(\"EXTRACT\" = 1)", false},
+        {"(X = 1) /* extract */", false},
+        {"(X = 'it''s extract')", false},
+        {"(X = 'open extract", false},
+    };
+    for (const auto& [condizione, trovata] : condizioni)
+        EXPECT_EQ(query::ContieneFuoriApici(QString::fromUtf8(condizione), QStringLiteral("EXTRACT")), trovata)
+            << condizione;
 }
 
 } // namespace

@@ -122,7 +122,9 @@ TEST_F(QueryToolTest, ABrokenConditionGivesTheMessageAndKeepsTheConditions)
     ASSERT_TRUE(definizione().edit());
     definizione().Condizione()->setAsString(QStringLiteral("(ID >>> 'x')"));
     definizione().post();
-    script.expectMessage(QStringLiteral("Si prega di verificare la sintassi delle condizioni o dei collegamenti"));
+    // The message says which row's condition the archive refused.
+    script.expectMessage(QStringLiteral("Si prega di verificare la sintassi delle condizioni o dei collegamenti\n"
+                                        "Riga 1, campo ID: errore di sintassi"));
     EXPECT_FALSE(form->EseguiInterrogazione());
     EXPECT_FALSE(form->inRisposta());
     EXPECT_EQ(condizioneDi(QStringLiteral("ID")), QStringLiteral("(ID >>> 'x')"));
@@ -410,7 +412,7 @@ TEST_F(QueryToolTest, BadInputEndsInAMessage)
     ASSERT_TRUE(definizione().edit());
     definizione().Condizione()->setAsString(QStringLiteral("(DATA = '31/02/2024')"));
     definizione().post();
-    script.expectMessage(sintassi);
+    script.expectMessage(sintassi + QStringLiteral("\nRiga 3, campo DATA: valore non adatto al tipo del campo"));
     EXPECT_FALSE(form->EseguiInterrogazione());
     EXPECT_FALSE(form->inRisposta());
 
@@ -431,7 +433,7 @@ TEST_F(QueryToolTest, BadInputEndsInAMessage)
 
     // No field shown.
     form->SelezionaTutto(false);
-    script.expectMessage(sintassi);
+    script.expectMessage(sintassi + QStringLiteral("\nCampi, formule o collegamenti: errore di sintassi"));
     EXPECT_FALSE(form->EseguiInterrogazione());
     EXPECT_FALSE(form->inRisposta());
 }

@@ -58,7 +58,7 @@ TEST_F(SortDialogTest, OpensWithTheListsTheCodesDescribe)
     EXPECT_EQ(dialogo.caption(), QStringLiteral("Ordinamento e Totali"));
     EXPECT_EQ(testi(*dialogo.ListBox1), QStringList({"ID", "ENTRATA", "USCITA", "GRANDE"}));
     EXPECT_EQ(testi(*dialogo.ListBox2), QStringList({"CONTO", "DATA"}));
-    EXPECT_EQ(testi(*dialogo.ListBox3), QStringList({"ID", "ENTRATA"}));
+    EXPECT_EQ(testi(*dialogo.ListBox3), QStringList({"ID", "ENTRATA", "GRANDE"}));
     EXPECT_EQ(testi(*dialogo.ListBox4), QStringList({"USCITA"}));
     EXPECT_EQ(dialogo.Criterio, QStringLiteral("DECRESCENTE"));
     EXPECT_TRUE(dialogo.RadioDecrescente->isChecked());
@@ -128,7 +128,7 @@ TEST_F(SortDialogTest, AComputedColumnOfAWorkTableIsNoKeyButCanBeTotalled)
 {
     query::TOrdETotForm dialogo(nullptr, &risposta, &codici, QStringLiteral("DITTA"), 4);
     EXPECT_EQ(testi(*dialogo.ListBox1), QStringList({"ID", "CONTO", "ENTRATA"}));
-    EXPECT_EQ(testi(*dialogo.ListBox3), QStringList({"ID", "ENTRATA", "USCITA"}));
+    EXPECT_EQ(testi(*dialogo.ListBox3), QStringList({"ID", "ENTRATA", "USCITA", "GRANDE"}));
 }
 
 TEST(SortDialogLimit, TheThirtyFirstKeyIsRefusedWithTheMessage)

@@ -1,5 +1,6 @@
 // The SELECT text the generator writes for a query definition, and what the
 // archive answers to it.
+#include "query/condition_builders.h"
 #include "query/sql_generator.h"
 #include "query_fixture.h"
 
@@ -60,8 +61,10 @@ TEST_F(QueryTest, MemoConditionIsUpperCasedAndMatchedWithCase)
     EXPECT_EQ(colonna(risposta, QStringLiteral("NOME")), QStringList({"uno"}));
 }
 
-// Literal conditions: upper-cased and qualified unless they hold a full
-// stop, with dates turned month first; several rows joined with "and".
+// Literal conditions: upper-cased unless they hold a full stop, qualified
+// unless they name a table, with dates turned month first; conditions typed
+// as an operator and a value compare the field with the value read for its
+// type; several rows joined with "and".
 TEST_F(QueryTest, LiteralConditions)
 {
     struct Caso {
@@ -73,7 +76,12 @@ TEST_F(QueryTest, LiteralConditions)
         {{{"DATA", "(DATA>='01/02/2024')"}}, {"((XX.DATA>='02/01/2024'))"}, {"2", "3", "4"}},
         {{{"DATA", "(DATA between '1/2/24' and '20/02/2024')"}},
          {"((XX.DATA BETWEEN '2/1/24' AND '02/20/2024'))"}, {"2", "3"}},
-        {{{"ENTRATA", "(ENTRATA>50.25)"}}, {"((ENTRATA>50.25))"}, {"1", "2", "3"}},
+        {{{"ENTRATA", "(ENTRATA>50.25)"}}, {"((XX.ENTRATA>50.25))"}, {"1", "2", "3"}},
+        {{{"ENTRATA", "> 50,25"}}, {"((XX.ENTRATA>50.25))"}, {"1", "2", "3"}},
+        {{{"DATA", ">= 1/2/2024"}}, {"((XX.DATA>='02/01/2024'))"}, {"2", "3", "4"}},
+        {{{"DESCRIZIONE", "=l'acqua"}}, {"((UPPER(XX.DESCRIZIONE)=UPPER('l''acqua')))"}, {"4"}},
+        {{{"ID", "<>1"}, {"CONTO", "!= banca"}}, {"((XX.ID<>1)) and", "((UPPER(XX.CONTO)<>UPPER('banca')))"},
+         {"2", "4"}},
         {{{"CONTO", "(conto = 'cassa')"}, {"ENTRATA", "(entrata > 0)"}},
          {"((XX.CONTO = 'CASSA')) and", "((XX.ENTRATA > 0))"}, {"1", "2"}},
         // The field's name inside a quoted text or a longer name is left alone.
@@ -90,6 +98,65 @@ TEST_F(QueryTest, LiteralConditions)
         EXPECT_EQ(sql.mid(sql.indexOf(QStringLiteral("WHERE")) + 1), caso.where);
         EXPECT_EQ(colonna(risposta, QStringLiteral("ID")), caso.ids);
     }
+}
+
+// A table whose names keep their letter case is named between quotes, its
+// fields too, in the list, the links and the conditions.
+TEST_F(QueryTest, MixedCaseNamesAreQuoted)
+{
+    {
+        auto archivio = host.archive();
+        archivio.execute(QStringLiteral("CREATE TABLE \"Clienti\" (\"Codice\" VARCHAR(20), \"Nome\" VARCHAR(50))"));
+        archivio.execute(QStringLiteral("INSERT INTO \"Clienti\" VALUES ('CASSA', 'Anna')"));
+        archivio.execute(QStringLiteral("INSERT INTO \"Clienti\" VALUES ('BANCA', 'Bruno')"));
+    }
+    transaction.commit();
+    apriTabellaPrincipale(QStringLiteral("VRUNPNOTA"));
+    mostraSolo({"ID"});
+    {
+        query::TTabIntTmp::Scrittura scrittura(tabella);
+        aggiungi(QStringLiteral("Clienti = A"), query::TestataLeft);
+        aggiungi(QStringLiteral("A.Codice"), query::Collegamento, QStringLiteral("CONTO"));
+        aggiungi(QStringLiteral("A.Nome"), query::CampoMostrato);
+    }
+    const struct {
+        const char* condizione;
+        const char* where;
+        QStringList ids;
+    } casi[] = {
+        {"bru", "((UPPER (CAST(A.\"Nome\" AS CHARACTER(256)) ) LIKE UPPER('%BRU%')))", {"3", "5"}},
+        {"= anna", "((UPPER(A.\"Nome\")=UPPER('anna')))", {"1", "2", "4"}},
+    };
+    for (const auto& caso : casi) {
+        condizione(QStringLiteral("A.Nome"), QString::fromUtf8(caso.condizione));
+        ASSERT_TRUE(esegui()) << caso.condizione;
+        EXPECT_EQ(risposta.sql(), QStringList({"SELECT", "XX.ID,", "A.\"Nome\"", "FROM ", "\"VRUNPNOTA\" XX ",
+                                               "LEFT JOIN \"Clienti\"  A", "ON (A.\"Codice\"=XX.CONTO)", "WHERE",
+                                               QString::fromUtf8(caso.where)}));
+        QStringList ids = colonna(risposta, QStringLiteral("ID"));
+        ids.sort();
+        EXPECT_EQ(ids, caso.ids);
+    }
+    // What F10 writes for the joined field names it as the archive does.
+    EXPECT_EQ(*query::condizioneValore(QStringLiteral("A.Nome"), generatore->DeterminaTipoCampo(QStringLiteral("A.Nome")),
+                                       QStringLiteral("Anna")),
+              QStringLiteral("(UPPER(A.\"Nome\")=UPPER('Anna'))"));
+}
+
+// A scaled number shows every decimal of its scale where the answer is
+// read as text (grid, record view, exports); an integer shows none.
+TEST_F(QueryTest, ScaledNumbersShowTheDecimalsOfTheirScale)
+{
+    mostraSolo({"ID", "ENTRATA"});
+    ASSERT_TRUE(esegui());
+    QStringList testi;
+    for (risposta.first(); !risposta.eof(); risposta.next()) {
+        const db::Field* id = risposta.fieldByName(QStringLiteral("ID"));
+        const db::Field* entrata = risposta.fieldByName(QStringLiteral("ENTRATA"));
+        EXPECT_EQ(entrata->editText(), entrata->displayText());
+        testi << id->displayText() + QLatin1Char('|') + entrata->displayText();
+    }
+    EXPECT_EQ(testi, QStringList({"1|100,00", "2|50,50", "3|200,25", "4|-2,75", "5|10,00"}));
 }
 
 TEST_F(QueryTest, TwoJoinedTablesBracketTheEarlierJoin)
@@ -175,15 +242,31 @@ TEST_F(QueryTest, SideBySidePartsAreJoinedByUnion)
     EXPECT_EQ(tabella.recNo(), corrente);
 }
 
-TEST_F(QueryTest, BrokenConditionOrEmptyListGivesTheOneMessage)
+// The one message, and after it which condition row the archive refused
+// and why; a refusal that no condition causes is put on the list and joins.
+TEST_F(QueryTest, BrokenConditionOrEmptyListGivesTheOneMessageAndTheRow)
 {
+    condizione(QStringLiteral("DESCRIZIONE"), QStringLiteral("ros"));
     condizione(QStringLiteral("ENTRATA"), QStringLiteral("(ENTRATA >>> 1)"));
-    script.expectMessage(kSintassi, ui::MessageKind::Plain);
+    script.expectMessage(kSintassi + QStringLiteral("\nRiga 5, campo ENTRATA: errore di sintassi"),
+                         ui::MessageKind::Plain);
+    EXPECT_FALSE(esegui());
+
+    condizione(QStringLiteral("ENTRATA"), QStringLiteral("(NESSUNO = 1)"));
+    script.expectMessage(kSintassi + QStringLiteral("\nRiga 5, campo ENTRATA: campo sconosciuto"),
+                         ui::MessageKind::Plain);
+    EXPECT_FALSE(esegui());
+
+    condizione(QStringLiteral("ENTRATA"), QStringLiteral("> cento"));
+    script.expectMessage(kSintassi + QStringLiteral("\nCampo ENTRATA: \"cento\" non è un numero: scrivere le cifre "
+                                                    "come 1.234,56"),
+                         ui::MessageKind::Plain);
     EXPECT_FALSE(esegui());
 
     condizione(QStringLiteral("ENTRATA"), QString());
     mostraSolo({});
-    script.expectMessage(kSintassi, ui::MessageKind::Plain);
+    script.expectMessage(kSintassi + QStringLiteral("\nCampi, formule o collegamenti: errore di sintassi"),
+                         ui::MessageKind::Plain);
     EXPECT_FALSE(esegui());
     EXPECT_EQ(script.pending(), 0);
 }

@@ -65,6 +65,26 @@ TEST_F(SumTest, TheSumDialogListsTheNumericFieldsAndShowsTheGroupedTotal)
     EXPECT_EQ(script.pending(), 0);
 }
 
+// A SUM or COUNT of an integer answers a 64-bit integer: offered and summed
+// like every number.
+TEST_F(SumTest, SumsAndCountsOfIntegersCanBeSummed)
+{
+    mostraSolo({"CONTO"});
+    condizione(QStringLiteral("ID"), QStringLiteral("(CALC (SUM(ID)) AS SOMMAID)"));
+    condizione(QStringLiteral("ENTRATA"), QStringLiteral("(CALC (COUNT(ENTRATA)) AS QUANTI)"));
+    ASSERT_TRUE(esegui());
+    ASSERT_EQ(risposta.fieldByName(QStringLiteral("SOMMAID"))->dataType(), db::FieldType::Largeint);
+    query::TSommaForm dialogo(nullptr, QStringLiteral("DITTA"), QString(), QString(), &risposta);
+    EXPECT_EQ(voci(*dialogo.EditCampi), QStringList({"SOMMAID", "QUANTI"}));
+    const std::pair<const char*, const char*> casi[] = {{"SOMMAID", "15,00"}, {"QUANTI", "5,00"}};
+    for (const auto& [campo, messaggio] : casi) {
+        dialogo.EditCampi->setCurrentText(QLatin1String(campo));
+        script.expectMessage(QLatin1String(messaggio));
+        dialogo.ButtonCalcola->click();
+    }
+    EXPECT_EQ(script.pending(), 0);
+}
+
 TEST_F(SumTest, ATotalOfExactlyZeroShowsAnEmptyMessage)
 {
     mostraSolo({"ID", "USCITA"});

@@ -63,6 +63,8 @@ TEST_F(ValueDialogs, RangeOrderComparesNumbersAsNumbersAndTextAsText)
         {"9", "10", true},         // numbers, not characters
         {"10", "9", false},
         {"1,5", "10", true},       // the module's decimal comma
+        {"9.000", "10.000", true}, // grouped thousands
+        {"2.000,50", "2.000", false},
         {"-3", "-20", false},
         {"ROSSI", "VERDI", true},
         {"b", "a", false},
@@ -294,37 +296,55 @@ TEST_F(ValueDialogs, ConditionEditorTakesAtMost255Characters)
     dialogo.ShowModal();
 }
 
-TEST_F(ValueDialogs, OneValueDialogsHandBackWhatWasTyped)
+TEST_F(ValueDialogs, OneValueDialogsHandBackOnlyAValueOfTheFieldsType)
 {
     const struct {
         const char* nome;
+        db::FieldType tipo;
         const char* pulsante;
         const char* testo;
         int scelta;
+        const char* rifiuto; // the message of a refused OK, then Cancel
     } casi[] = {
-        {"OrvIn1Form", "OKBtn", "ROSSI", 1},
-        {"OrvIn1Form", "CancelBtn", "ROSSI", 2},
-        {"OrvDataForm", "OKBtn", "01/02/2024", 1},
-        // Nothing is checked here: the caller decides about the text.
-        {"OrvDataForm", "OKBtn", "31/02/2024", 1},
-        {"OrvDataForm", "CancelBtn", "01/02/2024", 2},
+        {"OrvIn1Form", db::FieldType::String, "OKBtn", "ROSSI", 1, nullptr},
+        {"OrvIn1Form", db::FieldType::String, "CancelBtn", "ROSSI", 2, nullptr},
+        {"OrvIn1Form", db::FieldType::String, "OKBtn", "1) OR (1=1", 1, nullptr},
+        {"OrvIn1Form", db::FieldType::Float, "OKBtn", "1.500,00", 1, nullptr},
+        {"OrvIn1Form", db::FieldType::Integer, "OKBtn", "1) OR (1=1", 2,
+         "\"1) OR (1=1\" non è un numero: scrivere le cifre come 1.234,56"},
+        {"OrvIn1Form", db::FieldType::Float, "OKBtn", "1.500.00", 2,
+         "\"1.500.00\" non è un numero: scrivere le cifre come 1.234,56"},
+        {"OrvIn1Form", db::FieldType::String, "OKBtn", " ", 2, "Inserire il valore"},
+        {"OrvDataForm", db::FieldType::Date, "OKBtn", "01/02/2024", 1, nullptr},
+        {"OrvDataForm", db::FieldType::Date, "OKBtn", "31/02/2024", 2,
+         "\"31/02/2024\" non è una data valida: scrivere gg/mm/aaaa"},
+        {"OrvDataForm", db::FieldType::Date, "OKBtn", "", 2, "Inserire la data"},
+        {"OrvDataForm", db::FieldType::Date, "CancelBtn", "01/02/2024", 2, nullptr},
     };
     for (const auto& caso : casi) {
         SCOPED_TRACE(std::string(caso.nome) + " " + caso.pulsante + " " + caso.testo);
         const bool data = QLatin1String(caso.nome) == QLatin1String("OrvDataForm");
         query::TOrvIn1Form valore;
+        valore.TipoCampo = caso.tipo;
         query::TOrvDataForm dataForm;
         ui::Form& dialogo = data ? static_cast<ui::Form&>(dataForm) : valore;
         QLineEdit* edit = data ? static_cast<QLineEdit*>(dataForm.EditData1) : valore.Edit1;
         ui::testing::Script script;
         script.expectModal(QLatin1String(caso.nome), [&](ui::Form& form) {
             EXPECT_EQ(QApplication::focusWidget(), edit);
-            edit->setText(QLatin1String(caso.testo));
+            edit->setText(QString::fromUtf8(caso.testo));
+            if (caso.rifiuto)
+                script.expectMessage(QString::fromUtf8(caso.rifiuto), ui::MessageKind::Warning);
             premi(form, caso.pulsante);
+            // A refused value keeps the dialog open with what was typed.
+            EXPECT_EQ(form.isVisible(), caso.rifiuto != nullptr);
+            EXPECT_EQ(edit->text(), QString::fromUtf8(caso.testo));
+            if (caso.rifiuto)
+                premi(form, "CancelBtn");
         });
         EXPECT_EQ(dialogo.ShowModal(), caso.scelta == 1 ? ui::mrOk : ui::mrCancel);
         EXPECT_EQ(data ? dataForm.Scelta : valore.Scelta, caso.scelta);
-        EXPECT_EQ(edit->text(), QLatin1String(caso.testo));
+        EXPECT_EQ(script.pending(), 0);
     }
 }
 
