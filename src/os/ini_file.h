@@ -18,7 +18,11 @@ public:
     QString readString(const QString& section, const QString& key,
                        const QString& defaultValue = QString()) const;
     int readInteger(const QString& section, const QString& key, int defaultValue) const;
-    // Returns false when the file cannot be written.
+    // Line breaks in a value are written so that they start no line (and
+    // read back as they were); a line break in a section or key name counts
+    // as a blank. Returns false when the file cannot be written, or when the
+    // section holds "]" or the key holds "=" or starts with "[" or ";":
+    // those would read back as another section or key.
     bool writeString(const QString& section, const QString& key, const QString& value);
 
     QStringList sections() const;
