@@ -1,6 +1,7 @@
 #include "reportengine/progress_box.h"
 
 #include "ui/named_widgets.h"
+#include "ui/nested_loop.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -38,6 +39,9 @@ void ProgressBox::setProgress(const QString& text, int percent)
         QTimer::singleShot(0, this, &ProgressBox::showProgress);
     }
     if (sinceRepaint_.elapsed() >= 200) {
+        // The host may close the printing window meanwhile: its close then
+        // waits until the print has returned.
+        const ui::NestedLoop loop(nullptr, ui::NestedLoop::openerOf(parentWidget()));
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         sinceRepaint_.restart();
     }
