@@ -78,7 +78,10 @@ for entry in "${cases[@]}"; do
         [[ -s "$work/open.png" ]] && break
         sleep 0.1
       done
-      [[ -s "$work/open.png" ]] || echo "$name: the window did not open" >&2
+      if [[ ! -s "$work/open.png" ]]; then
+        echo "$name: the window did not open" >&2
+        failed=1
+      fi
       kill "-$ending" "$pid"
       start=$SECONDS
     fi
