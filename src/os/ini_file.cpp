@@ -35,13 +35,6 @@ struct Line {
 const QChar kCarriageReturnSymbol(0x240D);
 const QChar kLineFeedSymbol(0x240A);
 
-QString encodeValue(QString value)
-{
-    value.replace(QLatin1Char('\r'), kCarriageReturnSymbol);
-    value.replace(QLatin1Char('\n'), kLineFeedSymbol);
-    return value;
-}
-
 QString decodeValue(QString value)
 {
     value.replace(kCarriageReturnSymbol, QLatin1Char('\r'));
@@ -248,6 +241,13 @@ bool parseInteger(const QString& text, int& value)
 
 } // namespace
 
+QString iniLineValue(QString value)
+{
+    value.replace(QLatin1Char('\r'), kCarriageReturnSymbol);
+    value.replace(QLatin1Char('\n'), kLineFeedSymbol);
+    return value;
+}
+
 IniFile::IniFile(const QString& path)
     : path_(path)
 {
@@ -274,7 +274,7 @@ bool IniFile::writeString(const QString& sectionName, const QString& keyName, co
     if (section.isEmpty() || key.isEmpty() || section.contains(QLatin1Char(']')) || key.contains(QLatin1Char('='))
         || key.startsWith(QLatin1Char('[')) || key.startsWith(QLatin1Char(';')))
         return false;
-    const QString value = encodeValue(rawValue);
+    const QString value = iniLineValue(rawValue);
     Document doc(path_);
     auto& lines = doc.lines();
     const qsizetype entry = doc.findEntry(section, key);

@@ -4,6 +4,11 @@
 
 namespace os {
 
+// A value as an INI line holds it: a line break becomes the symbol for it,
+// so that the value starts no line, section or key of its own. IniFile
+// writes values this way and reads them back as they were.
+QString iniLineValue(QString value);
+
 // An INI file with Windows semantics: sections and keys compare without
 // regard to letter case, a missing file, section or key reads as empty, and
 // every write goes to disk at once, creating the file, section and key as
