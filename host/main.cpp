@@ -9,6 +9,7 @@
 #include "os/library.h"
 #include "script.h"
 #include "script_runner.h"
+#include "termination_signals.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -58,10 +59,30 @@ std::optional<std::vector<host::ScriptStep>> readScript(const QString& path)
     return std::move(parsed.steps);
 }
 
+// Ends every running loop, modal ones too, so that a box a closing window
+// still shows returns at once; then closes the windows as the user would.
+void endRun(int code)
+{
+    QCoreApplication::exit(code);
+    host::closeOpenWindows();
+}
+
+// After the last loop: a window whose close waited for its handler, and a
+// window created after everything was closed (a script that ended while the
+// module was still in its start-up messages), go now, while the module that
+// owns their code is still loaded.
+void closeRemainingWindows()
+{
+    host::closeOpenWindows();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // Opens the window with the script already running, so that it also drives
-// a window the export shows modally. The script decides when the run ends.
-int runScripted(Show show, int user, int windowId, const QString& path,
-                std::vector<host::ScriptStep> steps, host::ScriptOptions options)
+// a window the export shows modally. The script decides when the run ends,
+// unless a termination signal ends it first.
+int runScripted(Show show, int user, int windowId, const QString& path, std::vector<host::ScriptStep> steps,
+                host::ScriptOptions options, const host::TerminationSignals& termination)
 {
     qApp->setQuitOnLastWindowClosed(false);
     host::ScriptRunner runner(std::move(steps), options);
@@ -70,20 +91,15 @@ int runScripted(Show show, int user, int windowId, const QString& path,
             QTextStream(stderr) << path << " " << host::describeFailure(*runner.failure()) << Qt::endl;
         else
             QTextStream(stdout) << "Script completato: " << path << Qt::endl;
-        // Ends every running loop, modal ones too, so that a box a closing
-        // window still shows returns at once.
-        QCoreApplication::exit(runner.failure() ? 1 : 0);
-        host::closeOpenWindows();
+        endRun(runner.failure() ? 1 : 0);
     });
     runner.start();
     show(user, windowId);
-    if (!runner.isFinished())
+    if (!runner.isFinished() && !termination.received())
         qApp->exec();
-    // A script that ended while the module was still in its start-up
-    // messages leaves a window created after the runner closed everything:
-    // it goes now, while the module that owns its code is still loaded.
-    host::closeOpenWindows();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    closeRemainingWindows();
+    if (termination.received())
+        return 0;
     if (!runner.isFinished()) {
         QTextStream(stderr) << path << ": l'applicazione è terminata prima della fine dello script" << Qt::endl;
         return 1;
@@ -116,16 +132,20 @@ int runWindow(int user, const QString& window, const QString& scriptPath, host::
     } catch (const std::exception& error) {
         QTextStream(stderr) << "Registro finestre non disponibile: " << QString::fromUtf8(error.what()) << Qt::endl;
     }
+    const host::TerminationSignals termination([] { endRun(0); });
     if (steps)
-        return runScripted(show, user, windowId, scriptPath, std::move(*steps), options);
+        return runScripted(show, user, windowId, scriptPath, std::move(*steps), options, termination);
     show(user, windowId);
-    return qApp->exec();
+    const int code = termination.received() ? 0 : qApp->exec();
+    closeRemainingWindows();
+    return code;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    host::TerminationSignals::block();
     if (argc > 1 && qstrcmp(argv[1], "init") == 0) {
         // Preparing the folder needs no display.
         QCoreApplication app(argc, argv);

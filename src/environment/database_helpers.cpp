@@ -30,6 +30,20 @@ void informa(const QString& text)
     ui::messageBox(text, ui::MessageKind::Information, ui::ButtonOk);
 }
 
+// Less than a second left: a server that has not answered by now will not.
+bool timeIsUp(const QDeadlineTimer& deadline)
+{
+    return !deadline.isForever() && deadline.remainingTime() < 1000;
+}
+
+// What remains of the deadline, as the connection's own timeout.
+int secondsLeft(const QDeadlineTimer& deadline)
+{
+    if (deadline.isForever())
+        return db::kConnectTimeoutSeconds;
+    return int(deadline.remainingTime() / 1000);
+}
+
 bool endsWithSeparator(const QString& path)
 {
     // A server path may be written the Windows or the Unix way.
@@ -44,7 +58,8 @@ void testing::setConnectHook(ConnectHook hook)
 }
 
 bool ConnettiOCreaDatabase(db::Database& database, const QString& fullPath, const QString& server,
-                           const QString& driveLetter, const QString& user, const QString& password)
+                           const QString& driveLetter, const QString& user, const QString& password,
+                           QDeadlineTimer deadline)
 {
     database.close();
     database.setLoginPrompt(false);
@@ -63,17 +78,24 @@ bool ConnettiOCreaDatabase(db::Database& database, const QString& fullPath, cons
     database.setDatabaseName(name);
 
     const testing::ConnectHook& hook = connectHook();
+    if (timeIsUp(deadline))
+        return false;
     if (hook) {
         if (hook(name, false))
             return true;
     } else {
         try {
+            database.setConnectTimeout(secondsLeft(deadline));
             database.open();
             return true;
         } catch (const db::Error&) {
         }
     }
 
+    // A server that did not answer the connection would not answer a
+    // creation either.
+    if (timeIsUp(deadline))
+        return false;
     database.params() = QStringList{QStringLiteral("USER \"%1\"").arg(userName),
                                     QStringLiteral("PASSWORD \"%1\"").arg(pass),
                                     QStringLiteral("PAGE_SIZE 4096")};
@@ -83,6 +105,7 @@ bool ConnettiOCreaDatabase(db::Database& database, const QString& fullPath, cons
         created = hook(name, true);
     } else {
         try {
+            database.setConnectTimeout(secondsLeft(deadline));
             database.createDatabase();
             created = true;
         } catch (const db::Error&) {
@@ -155,7 +178,7 @@ void ChiediServer(QString& server, QString& driveLetter, const QString& folder, 
 }
 
 bool ApriDatabase(db::Database& database, const QString& folder, const QString& fileName,
-                  const QString& user, const QString& password, QObject* owner)
+                  const QString& user, const QString& password, QObject* owner, QDeadlineTimer deadline)
 {
     QString path = folder;
     const QString file = fileName.isEmpty() ? kDefaultDatabaseFile : fileName;
@@ -167,7 +190,7 @@ bool ApriDatabase(db::Database& database, const QString& folder, const QString& 
                + QLatin1Char('\\') + percorsoDatabase;
         if (!endsWithSeparator(path))
             path += QLatin1Char('\\');
-        return ConnettiOCreaDatabase(database, path + file, QString(), QString(), user, password);
+        return ConnettiOCreaDatabase(database, path + file, QString(), QString(), user, password, deadline);
     }
 
     bool stop = false;
@@ -177,18 +200,19 @@ bool ApriDatabase(db::Database& database, const QString& folder, const QString& 
         stop = PercorsoDaCondivisione(folder, ini.readString(kConfig, QStringLiteral("Percorso Nel Server")),
                                       path, named);
     if (!stop) {
-        result = ConnettiOCreaDatabase(database, path + file, QString(), QString(), user, password);
-        if (!result && named) {
+        result = ConnettiOCreaDatabase(database, path + file, QString(), QString(), user, password, deadline);
+        if (!result && named && !timeIsUp(deadline)) {
             stop = true;
             informa(QStringLiteral("Errore: nonostante le configurazioni, il particolare percorso di rete sta rendendo impossibile l'attivazione del database"));
         }
     }
-    if (!result && !stop) {
+    if (!result && !stop && !timeIsUp(deadline)) {
         QString server;
         QString driveLetter;
         ChiediServer(server, driveLetter, folder, owner);
         if (!server.isEmpty())
-            result = ConnettiOCreaDatabase(database, path + file, server, driveLetter, user, password);
+            result = ConnettiOCreaDatabase(database, path + file, server, driveLetter, user, password,
+                                           QDeadlineTimer(kOpeningTime));
         else
             informa(QStringLiteral("Apertura / creazione del database non riuscita!"));
     }

@@ -1,7 +1,9 @@
 #pragma once
 // Opening (or creating) the databases the module works on, following the
 // site file dati.ini that lies next to each database.
+#include <QDeadlineTimer>
 #include <QString>
+#include <chrono>
 #include <functional>
 
 class QObject;
@@ -13,19 +15,26 @@ namespace environment {
 inline const QString kDefaultDatabaseFile = QStringLiteral("archivio.fdb");
 inline const QString kDefaultUser = QStringLiteral("SYSDBA");
 inline const QString kDefaultPassword = QStringLiteral("kelpbrine");
+// How long opening one database may take in all, whatever it tries: a
+// server that takes the connection and never answers ends the attempts.
+inline constexpr std::chrono::seconds kOpeningTime{30};
 
 // Opens the database file `fileName` (empty: archivio.fdb) of `folder`
 // (with a trailing separator), creating it when it cannot be opened, and
 // asks for the server when nothing else works. Every failure has been shown
-// to the user when it returns false.
+// to the user when it returns false, except a server that did not answer
+// before `deadline`: then nothing more is tried or asked.
 bool ApriDatabase(db::Database& database, const QString& folder, const QString& fileName,
-                  const QString& user, const QString& password, QObject* owner);
+                  const QString& user, const QString& password, QObject* owner,
+                  QDeadlineTimer deadline = QDeadlineTimer(kOpeningTime));
 
 // Connects to `fullPath` (prefixed by "server:" when a server is given, the
 // path's drive letter replaced by `driveLetter` when one is given), else
-// creates the database there. False, with no message, when both fail.
+// creates the database there. False, with no message, when both fail, or
+// when the connection took until `deadline` (no creation is tried then).
 bool ConnettiOCreaDatabase(db::Database& database, const QString& fullPath, const QString& server,
-                           const QString& driveLetter, const QString& user, const QString& password);
+                           const QString& driveLetter, const QString& user, const QString& password,
+                           QDeadlineTimer deadline = QDeadlineTimer(kOpeningTime));
 
 // Turns the share folder "\\server\share\rest" into the name a server
 // understands. Returns true ("stop") when nothing should be tried.

@@ -107,12 +107,14 @@ void TTabXForm::ScriviTrevkan(qint32 utente)
         if (intestazione != sezione) {
             if (intestazione.isEmpty())
                 continue;
-            riga = QLatin1Char('[') + intestazione + QStringLiteral("]\n");
+            // The image is read as an INI file: no text of it may start a line.
+            riga = QLatin1Char('[') + os::iniLineValue(intestazione) + QStringLiteral("]\n");
             sezione = intestazione;
         }
         const QString parametro = QueryTrevKan.fieldByName(QStringLiteral("PARAMETRO"))->asString();
         if (!parametro.isEmpty())
-            riga += parametro + QLatin1Char('=') + QueryTrevKan.fieldByName(QStringLiteral("VALORE"))->asString();
+            riga += os::iniLineValue(parametro) + QLatin1Char('=')
+                    + os::iniLineValue(QueryTrevKan.fieldByName(QStringLiteral("VALORE"))->asString());
         immagine += riga + QLatin1Char('\n');
     }
     QueryTrevKan.close();

@@ -29,6 +29,27 @@ struct Line {
     qsizetype equals = -1;
 };
 
+// A line break in a value would start a line of its own, and so a key or a
+// section of its own: it is written as the Unicode symbol for it, which
+// nobody types, and read back as the line break it stands for.
+const QChar kCarriageReturnSymbol(0x240D);
+const QChar kLineFeedSymbol(0x240A);
+
+QString decodeValue(QString value)
+{
+    value.replace(kCarriageReturnSymbol, QLatin1Char('\r'));
+    value.replace(kLineFeedSymbol, QLatin1Char('\n'));
+    return value;
+}
+
+// Section and key names stay on one line: a line break counts as a blank.
+QString singleLine(QString name)
+{
+    name.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    name.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return name.trimmed();
+}
+
 bool sameName(const QString& a, const QString& b)
 {
     return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
@@ -59,7 +80,7 @@ void classify(Line& line)
         value = value.mid(1, value.size() - 2);
     line.kind = LineKind::Entry;
     line.name = key;
-    line.value = value;
+    line.value = decodeValue(value);
     line.equals = equals;
 }
 
@@ -220,6 +241,13 @@ bool parseInteger(const QString& text, int& value)
 
 } // namespace
 
+QString iniLineValue(QString value)
+{
+    value.replace(QLatin1Char('\r'), kCarriageReturnSymbol);
+    value.replace(QLatin1Char('\n'), kLineFeedSymbol);
+    return value;
+}
+
 IniFile::IniFile(const QString& path)
     : path_(path)
 {
@@ -228,7 +256,7 @@ IniFile::IniFile(const QString& path)
 QString IniFile::readString(const QString& section, const QString& key, const QString& defaultValue) const
 {
     const Document doc(path_);
-    const qsizetype i = doc.findEntry(section, key);
+    const qsizetype i = doc.findEntry(singleLine(section), singleLine(key));
     return i < 0 ? defaultValue : doc.lines()[i].value;
 }
 
@@ -238,10 +266,15 @@ int IniFile::readInteger(const QString& section, const QString& key, int default
     return parseInteger(readString(section, key), value) ? value : defaultValue;
 }
 
-bool IniFile::writeString(const QString& section, const QString& key, const QString& value)
+bool IniFile::writeString(const QString& sectionName, const QString& keyName, const QString& rawValue)
 {
-    if (section.trimmed().isEmpty() || key.trimmed().isEmpty())
+    const QString section = singleLine(sectionName);
+    const QString key = singleLine(keyName);
+    // A name that would read back as another section or key is refused.
+    if (section.isEmpty() || key.isEmpty() || section.contains(QLatin1Char(']')) || key.contains(QLatin1Char('='))
+        || key.startsWith(QLatin1Char('[')) || key.startsWith(QLatin1Char(';')))
         return false;
+    const QString value = iniLineValue(rawValue);
     Document doc(path_);
     auto& lines = doc.lines();
     const qsizetype entry = doc.findEntry(section, key);
@@ -252,7 +285,7 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
         line = changed;
         return doc.save();
     }
-    const QString newEntry = key.trimmed() + QLatin1Char('=') + value;
+    const QString newEntry = key + QLatin1Char('=') + value;
     const qsizetype point = doc.insertionPoint(section);
     if (point >= 0) {
         if (lines[point].end.isEmpty())
@@ -262,7 +295,7 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
     }
     if (!lines.empty() && lines.back().end.isEmpty())
         lines.back().end = doc.lineEnd();
-    lines.push_back(doc.makeLine(QLatin1Char('[') + section.trimmed() + QLatin1Char(']')));
+    lines.push_back(doc.makeLine(QLatin1Char('[') + section + QLatin1Char(']')));
     lines.push_back(doc.makeLine(newEntry));
     return doc.save();
 }

@@ -1,5 +1,7 @@
 #include "printengine/print_dialog.h"
 
+#include "ui/nested_loop.h"
+
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -21,7 +23,10 @@ bool askToPrint(QPrinter& printer, QWidget* parent)
         return printAnswer()(printer);
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Stampa"));
-    return dialog.exec() == QDialog::Accepted;
+    ui::NestedLoop loop(&dialog, ui::NestedLoop::openerOf(parent));
+    const int result = dialog.exec();
+    loop.stopIfClosed();
+    return result == QDialog::Accepted;
 }
 
 } // namespace printengine

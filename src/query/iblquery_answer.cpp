@@ -153,7 +153,11 @@ void TIBLQueryForm::CopiaSqlNelClipboard()
         return;
     postaModifiche();
     Generatore->ModoClipboard = true;
-    const auto fine = qScopeGuard([this] { Generatore->ModoClipboard = false; });
+    // Closing the tool frees the generator; the copy may end by that close.
+    const auto fine = qScopeGuard([this] {
+        if (Generatore)
+            Generatore->ModoClipboard = false;
+    });
     if (!Generatore->EseguiInterrogazione(TabIntTmp, nomeTabellaPrincipale(),
                                           TabRispTmp, Affiancata))
         return;

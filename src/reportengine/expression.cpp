@@ -2,6 +2,7 @@
 
 #include "reportengine/number_format.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
@@ -14,6 +15,7 @@ struct Expression::Node {
     Value literal;
     QString name; // name, function in lower case, or operator
     std::vector<std::shared_ptr<const Node>> children;
+    int height = 1; // levels from here to the deepest leaf
 };
 
 namespace {
@@ -117,6 +119,17 @@ std::vector<Token> tokenize(const QString& text)
     return tokens;
 }
 
+// Reading, evaluating and freeing an expression each recurse once per
+// level: a project with brackets nested thousands deep, or a chain of
+// thousands of operators, would overflow the stack. No real expression
+// comes near this.
+constexpr int kMaxDepth = 1000;
+
+SyntaxError tooDeep()
+{
+    return SyntaxError(QStringLiteral("espressione annidata oltre %1 livelli").arg(kMaxDepth));
+}
+
 class Parser {
 public:
     Parser(std::vector<Token> tokens, QSet<QString>& names)
@@ -146,17 +159,46 @@ private:
         ++position_;
     }
 
+    // One level of the parser's own recursion.
+    class Nesting {
+    public:
+        explicit Nesting(int& depth)
+            : depth_(depth)
+        {
+            if (++depth_ > kMaxDepth) {
+                --depth_;
+                throw tooDeep();
+            }
+        }
+        ~Nesting() { --depth_; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+
+    private:
+        int& depth_;
+    };
+
+    static NodePtr withChildren(std::shared_ptr<Node> node, std::vector<NodePtr> children)
+    {
+        for (const NodePtr& child : children)
+            node->height = std::max(node->height, child->height + 1);
+        if (node->height > kMaxDepth)
+            throw tooDeep();
+        node->children = std::move(children);
+        return node;
+    }
+
     static NodePtr binary(const QString& op, NodePtr left, NodePtr right)
     {
         auto node = std::make_shared<Node>();
         node->kind = Node::Kind::Binary;
         node->name = op;
-        node->children = {std::move(left), std::move(right)};
-        return node;
+        return withChildren(std::move(node), {std::move(left), std::move(right)});
     }
 
     NodePtr logical()
     {
+        const Nesting level(depth_);
         NodePtr left = comparison();
         while (isOperator("and") || isOperator("or")) {
             const QString op = tokens_[position_++].text;
@@ -200,11 +242,11 @@ private:
     NodePtr unary()
     {
         if (isOperator("-")) {
+            const Nesting level(depth_);
             ++position_;
             auto node = std::make_shared<Node>();
             node->kind = Node::Kind::Negate;
-            node->children = {unary()};
-            return node;
+            return withChildren(std::move(node), {unary()});
         }
         return primary();
     }
@@ -247,18 +289,20 @@ private:
 
     NodePtr call(const QString& function)
     {
-        auto node = std::make_shared<Node>();
-        node->kind = Node::Kind::Call;
-        node->name = function.toLower();
+        auto building = std::make_shared<Node>();
+        building->kind = Node::Kind::Call;
+        building->name = function.toLower();
         expect("(");
+        std::vector<NodePtr> given;
         if (!isOperator(")")) {
-            node->children.push_back(logical());
+            given.push_back(logical());
             while (isOperator(",")) {
                 ++position_;
-                node->children.push_back(logical());
+                given.push_back(logical());
             }
         }
         expect(")");
+        const NodePtr node = withChildren(std::move(building), std::move(given));
         const auto arguments = node->children.size();
         bool known = true;
         bool fits = true;
@@ -279,6 +323,7 @@ private:
 
     std::vector<Token> tokens_;
     std::size_t position_ = 0;
+    int depth_ = 0;
     QSet<QString>& names_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "ui/guard.h"
 #include "ui/named_widgets.h"
+#include "ui/nested_loop.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -49,9 +50,18 @@ void ProgressBox::setProgress(const QString& text, int percent)
         showPending_ = true;
         QTimer::singleShot(0, this, &ProgressBox::showProgress);
     }
+<<<<<<< HEAD
     if (!sinceRepaint_.isValid() || sinceRepaint_.elapsed() >= kRepaintMilliseconds) {
         QCoreApplication::processEvents();
         sinceRepaint_.start();
+=======
+    if (sinceRepaint_.elapsed() >= 200) {
+        // The host may close the printing window meanwhile: its close then
+        // waits until the print has returned.
+        const ui::NestedLoop loop(nullptr, ui::NestedLoop::openerOf(parentWidget()));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        sinceRepaint_.restart();
+>>>>>>> hostsafety
     }
 }
 

@@ -1,5 +1,7 @@
 #include "ui/color_dialog.h"
 
+#include "ui/nested_loop.h"
+
 #include <QColorDialog>
 
 namespace ui {
@@ -19,7 +21,9 @@ QColor chooseColor(QWidget* parent, const QColor& initial, bool* ok)
         if (g_answer->answer_)
             chosen = g_answer->answer_(initial);
     } else {
+        NestedLoop loop(nullptr, NestedLoop::openerOf(parent));
         const QColor picked = QColorDialog::getColor(initial, parent);
+        loop.stopIfClosed();
         if (picked.isValid())
             chosen = picked;
     }

@@ -1,5 +1,7 @@
 #include "ui/file_dialog.h"
 
+#include "ui/nested_loop.h"
+
 #include <QFileDialog>
 
 namespace ui {
@@ -37,7 +39,10 @@ QString folderName(QWidget* parent, const QString& caption, const QString& start
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    NestedLoop loop(&dialog, NestedLoop::openerOf(parent));
+    const int result = dialog.exec();
+    loop.stopIfClosed();
+    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
 }
@@ -46,7 +51,10 @@ QString openFileName(QWidget* parent, const QString& caption, const QString& fil
 {
     if (openFileAnswer())
         return openFileAnswer()(caption, filter);
-    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+    NestedLoop loop(nullptr, NestedLoop::openerOf(parent));
+    QString name = QFileDialog::getOpenFileName(parent, caption, folder, filter);
+    loop.stopIfClosed();
+    return name;
 }
 
 QString saveFileName(QWidget* parent, const QString& caption, const QString& filter)
@@ -60,7 +68,10 @@ QString saveFileName(QWidget* parent, const QString& caption, const QString& fil
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    NestedLoop loop(&dialog, NestedLoop::openerOf(parent));
+    const int result = dialog.exec();
+    loop.stopIfClosed();
+    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
 }

@@ -1,5 +1,7 @@
 #include "ui/font_dialog.h"
 
+#include "ui/nested_loop.h"
+
 #include <QFontDialog>
 #include <utility>
 
@@ -20,7 +22,9 @@ QFont chooseFont(QWidget* parent, const QFont& initial, bool* ok)
             chosen = g_answer->answer_(initial);
     } else {
         bool accepted = false;
+        NestedLoop loop(nullptr, NestedLoop::openerOf(parent));
         const QFont picked = QFontDialog::getFont(&accepted, initial, parent);
+        loop.stopIfClosed();
         if (accepted)
             chosen = picked;
     }

@@ -1,6 +1,7 @@
 #include "ui/form.h"
 
 #include "ui/guard.h"
+#include "ui/nested_loop.h"
 #include "ui/script_access.h"
 
 #include <QAbstractButton>
@@ -9,6 +10,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QShowEvent>
 
@@ -191,6 +193,10 @@ bool Form::endModal()
     // No result yet: the form is being closed some other way than a button.
     if (modalResult_ == mrNone && !withoutResult_)
         modalResult_ = mrCancel;
+    if (busy_ > 0) {
+        postponeClose();
+        return true;
+    }
     const CloseAction action = askClose();
     if (action == CloseAction::None) {
         modalResult_ = mrNone;
@@ -202,11 +208,47 @@ bool Form::endModal()
     return true;
 }
 
+void Form::postponeClose()
+{
+    // Hiding also ends this form's own modal loop, if it runs one.
+    closePending_ = true;
+    hide();
+}
+
+void Form::leaveNestedLoop()
+{
+    if (--busy_ > 0 || !closePending_)
+        return;
+    // The handler is still unwinding: the close runs once it has returned.
+    QMetaObject::invokeMethod(this, [this] { finishPostponedClose(); }, Qt::QueuedConnection);
+}
+
+void Form::finishPostponedClose()
+{
+    if (!closePending_ || busy_ > 0)
+        return;
+    closePending_ = false;
+    if (inModal_)
+        endModal();
+    else
+        close();
+}
+
 ModalResult Form::ShowModal()
 {
+    // The loop may outlive this form (its owner freed it meanwhile) or the
+    // window whose handler called it: nothing below touches a freed form,
+    // and the caller stops when its window is going.
+    const QPointer<Form> self(this);
+    NestedLoop loop(this, NestedLoop::openerOf(parentWidget()));
     modalResult_ = mrNone;
     freeAfterModal_ = false;
-    QScopedValueRollback<bool> modal(inModal_, true);
+    const bool wasModal = inModal_;
+    inModal_ = true;
+    const auto leaveModal = qScopeGuard([&] {
+        if (self)
+            inModal_ = wasModal;
+    });
     if (!testing::ScriptAccess::installed()) {
         exec();
     } else {
@@ -215,7 +257,7 @@ ModalResult Form::ShowModal()
         show();
         QApplication::setActiveWindow(this);
         testing::ScriptAccess::runModal(*this);
-        if (isVisible() && !endModal()) {
+        if (self && isVisible() && !endModal()) {
             testing::reportFailure(QStringLiteral("Modal form \"%1\" refused to close after its script step")
                                        .arg(objectName()));
             QScopedValueRollback<bool> ending(ending_, true);
@@ -225,8 +267,16 @@ ModalResult Form::ShowModal()
         if (previouslyActive && previouslyActive->isVisible())
             QApplication::setActiveWindow(previouslyActive);
     }
+    if (!self) {
+        loop.stopIfClosed();
+        return mrCancel;
+    }
+    // Closed while one of its own handlers waited: the close is due now.
+    if (closePending_ && busy_ == 0)
+        finishPostponedClose();
     if (freeAfterModal_)
         deleteLater();
+    loop.stopIfClosed();
     return modalResult_;
 }
 
@@ -263,6 +313,11 @@ void Form::done(int result)
 
 void Form::closeEvent(QCloseEvent* event)
 {
+    if (busy_ > 0) {
+        postponeClose();
+        event->ignore();
+        return;
+    }
     if (inModal_) {
         // Closing a modal form through its frame answers Cancel.
         if (endModal())

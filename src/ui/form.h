@@ -79,6 +79,13 @@ public:
     void Show();
     bool isModal() const { return inModal_; }
 
+    // A handler of this form waits in a nested loop (ui/nested_loop.h):
+    // until it returns, closing the form only hides it.
+    void enterNestedLoop() { ++busy_; }
+    void leaveNestedLoop();
+    // Closed while a handler waited; the close itself is still to come.
+    bool closePending() const { return closePending_; }
+
 protected:
     // Called when the form is about to close; the action starts as Hide.
     virtual void formClose(CloseAction& action) {}
@@ -104,6 +111,8 @@ private:
     void resizeForm(int width, int height);
     void applyPosition();
     bool fixedSize() const;
+    void postponeClose();
+    void finishPostponedClose();
 
     ModalResult modalResult_ = mrNone;
     Position position_ = Position::Designed;
@@ -116,6 +125,8 @@ private:
     bool ending_ = false;         // inside endModal's own QDialog::done
     bool freeAfterModal_ = false; // formClose chose Free while modal
     QEvent* resending_ = nullptr; // the key event key preview passes on
+    int busy_ = 0;                // handlers of this form in nested loops
+    bool closePending_ = false;   // closed while busy, not yet for real
     QPointer<QPushButton> defaultButton_;
     QPointer<QAbstractButton> cancelButton_;
 };

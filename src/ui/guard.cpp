@@ -3,17 +3,21 @@
 #include "db/error.h"
 #include "db/silent_abort.h"
 #include "ui/message_box.h"
+#include "ui/nested_loop.h"
 
 namespace ui {
 
 bool guarded(const std::function<void()>& handler) noexcept
 {
+    const detail::GuardedScope scope;
     try {
         try {
             handler();
             return true;
         } catch (const db::SilentAbort&) {
             // Refused on purpose; whoever refused has said why.
+        } catch (const WindowClosed&) {
+            // The handler's window closed while it waited: it just stops.
         } catch (const db::Error& error) {
             if (error.isLockConflict())
                 messageBox(kMessaggioBlocco, MessageKind::Warning);

@@ -1,5 +1,6 @@
 #include "ui/message_box.h"
 
+#include "ui/nested_loop.h"
 #include "ui/script_access.h"
 
 #include <QPushButton>
@@ -72,7 +73,9 @@ ModalResult titledMessageBox(const QString& caption, const QString& text, Messag
             box.setDefaultButton(info.standard);
         results[button] = info.result;
     }
+    NestedLoop loop(&box, NestedLoop::openerOf(box.parentWidget()));
     box.exec();
+    loop.stopIfClosed();
     const auto found = results.find(box.clickedButton());
     return found == results.end() ? mrCancel : found->second;
 }

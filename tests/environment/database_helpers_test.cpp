@@ -13,6 +13,9 @@
 #include "ui/testing.h"
 
 #include <QDate>
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QTcpServer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -192,6 +195,38 @@ TEST(ApriDatabase, ServerChosenByTheSiteFile)
 
     EXPECT_TRUE(ApriDatabase(database, host.filePath(QStringLiteral("dati/")), QString(), QString(), QString(), nullptr));
     EXPECT_EQ(script.pending(), 0);
+}
+
+// A server that takes the connection and never answers: the whole opening
+// gives up at its deadline, with no creation tried and nothing asked (the
+// caller then says "Errore apertura archivio").
+TEST(ApriDatabase, SilentServerEndsEveryAttemptAtTheDeadline)
+{
+    test_support::TempHost host;
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    const QString server = QStringLiteral("127.0.0.1/%1").arg(silent.serverPort());
+    host.writeDatiIni(QStringLiteral("dati"), {{QStringLiteral("PercorsoDatabase"), QStringLiteral("tmp")},
+                                               {QStringLiteral("Nome Server"), server}});
+    const struct {
+        const char* what;
+        QString folder;
+    } cases[] = {
+        {"database folder on the server", host.filePath(QStringLiteral("dati/"))},
+        {"share named by its drive letter", QStringLiteral("\\\\%1\\C\\tmp\\").arg(server)},
+    };
+    for (const auto& c : cases) {
+        ui::testing::Script script; // any message or dialog fails the test
+        db::Database database;
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(ApriDatabase(database, c.folder, QString(), QString(), QString(), nullptr,
+                                  QDeadlineTimer(std::chrono::seconds(3))))
+            << c.what;
+        EXPECT_GE(clock.elapsed(), 1500) << c.what << ": it waited for the answer";
+        EXPECT_LT(clock.elapsed(), 4000) << c.what << ": and tried nothing after the deadline";
+        EXPECT_FALSE(database.connected()) << c.what;
+    }
 }
 
 TEST(SqlHelpers, UpdateStatementsFromTheFieldsAndDates)

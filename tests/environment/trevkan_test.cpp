@@ -1,4 +1,5 @@
 #include "environment_fixture.h"
+#include "os/ini_file.h"
 
 #include <QDate>
 
@@ -35,6 +36,19 @@ TEST_F(ParameterStore, ProgressiveNumbersNullValuesAndTheImage)
     env->SettaParametro(QStringLiteral("TempDir"), QStringLiteral("/tmp/vr"));
     EXPECT_EQ(env->CaricaParametro(QStringLiteral("TempDir")), QStringLiteral("/tmp/vr"));
     EXPECT_EQ(users.value(QStringLiteral("SELECT PROGRESSIVO FROM TABTREVKAN WHERE INTESTAZIONE='Alfa' AND PARAMETRO='TempDir'")).toInt(), 4);
+}
+
+// The image is read as an INI file: a pasted note keeps its line breaks in
+// the store, and in the image they start no section or key.
+TEST_F(ParameterStore, LineBreaksOfAValueStartNothingInTheImage)
+{
+    auto users = host.userDatabase();
+    const QString nota = QStringLiteral("prima riga\r\n[Beta]\r\nRigheStampaQuery=3");
+    env->ScriviParametroTrevkan(QStringLiteral("Alfa"), QStringLiteral("NoteStampaDefault"), nota);
+    EXPECT_EQ(users.value(QStringLiteral("SELECT VALORE FROM TABTREVKAN WHERE PARAMETRO='NoteStampaDefault'")).toString(),
+              nota);
+    EXPECT_EQ(users.value(QStringLiteral("SELECT TREVKAN FROM UTENTI WHERE CODICE=1")).toString(),
+              QStringLiteral("[Alfa]\nNoteStampaDefault=") + os::iniLineValue(nota) + QStringLiteral("\n"));
 }
 
 TEST_F(ParameterStore, ImageOfAUserWithoutParametersIsNull)

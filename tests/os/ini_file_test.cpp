@@ -170,4 +170,49 @@ TEST_F(IniFileTest, DeletesKeysAndSections)
     EXPECT_FALSE(QFile::exists(path("nessuno.ini")));
 }
 
+TEST_F(IniFileTest, WrittenTextNeverStartsALineSectionOrKey)
+{
+    write("trevkan.ini", "[Ditta Demo]\r\nRigheStampaQuery=1\r\n[Altra Ditta]\r\nRigheStampaQuery=5\r\n");
+    os::IniFile ini(path("trevkan.ini"));
+    const struct {
+        const char* value;
+    } values[] = {
+        {"prima riga\r\n[Altra Ditta]\r\nRigheStampaQuery=3"},
+        {"\n[Terza]\nChiave=1\n"},
+        {"a capo\rsolo CR"},
+    };
+    for (const auto& v : values) {
+        const QString value = QString::fromUtf8(v.value);
+        ASSERT_TRUE(ini.writeString("Ditta Demo", "Note def.", value)) << v.value;
+        EXPECT_EQ(ini.readString("ditta demo", "note def."), value) << v.value;
+        EXPECT_EQ(ini.sections(), (QStringList{"Ditta Demo", "Altra Ditta"})) << v.value;
+        EXPECT_EQ(ini.keys("Ditta Demo"), (QStringList{"RigheStampaQuery", "Note def."})) << v.value;
+        EXPECT_EQ(ini.readString("Altra Ditta", "RigheStampaQuery"), "5") << v.value;
+        EXPECT_EQ(read("trevkan.ini").count('\n'), 5) << v.value;
+    }
+
+    // A line break in a name counts as a blank; a name that would read back
+    // as another section or key is refused, and the file stays as it was.
+    ASSERT_TRUE(ini.writeString("Ditta Demo", "Note\r\ndef.", "x"));
+    EXPECT_EQ(ini.readString("Ditta Demo", "Note  def."), "x");
+    const QByteArray before = read("trevkan.ini");
+    const struct {
+        const char* section;
+        const char* key;
+    } refused[] = {
+        {"Ditta Demo]\n[Altra Ditta", "RigheStampaQuery"},
+        {"Ditta]", "k"},
+        {"Ditta Demo", "RigheStampaQuery=3"},
+        {"Ditta Demo", "\n[Altra Ditta]"},
+        {"Ditta Demo", ";commento"},
+        {"\r\n", "k"},
+    };
+    for (const auto& r : refused) {
+        EXPECT_FALSE(ini.writeString(QString::fromUtf8(r.section), QString::fromUtf8(r.key), "3"))
+            << r.section << "/" << r.key;
+        EXPECT_EQ(read("trevkan.ini"), before) << r.section << "/" << r.key;
+    }
+    EXPECT_EQ(ini.readString("Altra Ditta", "RigheStampaQuery"), "5");
+}
+
 } // namespace

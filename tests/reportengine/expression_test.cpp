@@ -144,3 +144,50 @@ TEST(ReportValueTest, NumbersWithTheProjectsDecimalsAndBooleansInItalian)
                   QString::fromUtf8(c.printed))
             << c.contents << " " << c.decimals;
 }
+
+TEST_F(ExpressionTest, DepthIsBoundedSoNoProjectOverflowsTheStack)
+{
+    const auto nested = [](int depth, const char* open, const char* inner, const char* close) {
+        QString text;
+        for (int i = 0; i < depth; ++i)
+            text += QString::fromUtf8(open);
+        text += QString::fromUtf8(inner);
+        for (int i = 0; i < depth; ++i)
+            text += QString::fromUtf8(close);
+        return text;
+    };
+    QString chain = QStringLiteral("1");
+    for (int i = 0; i < 100000; ++i)
+        chain += QStringLiteral("+1");
+    const struct {
+        const char* what;
+        QString text;
+    } deep[] = {
+        {"brackets", nested(10000, "(", "1", ")")},
+        {"unclosed brackets", nested(100000, "(", "", "")},
+        {"minus signs", nested(10000, "-", "1", "")},
+        {"function calls", nested(10000, "str$(", "1", ")")},
+        {"operator chain", chain},
+    };
+    for (const auto& c : deep) {
+        QString error;
+        EXPECT_FALSE(Expression::parse(c.text, &error).has_value()) << c.what;
+        EXPECT_TRUE(error.contains(QStringLiteral("livelli"))) << c.what << ": " << error.toStdString();
+    }
+
+    // Deep but sane expressions still read and evaluate.
+    const struct {
+        QString text;
+        const char* expected;
+    } sane[] = {
+        {nested(300, "(", "7", ")"), "7"},
+        {nested(300, "-", "7", ""), "7"},
+        {QStringLiteral("(1+").repeated(100) + QStringLiteral("1") + QStringLiteral(")").repeated(100), "101"},
+    };
+    for (const auto& c : sane) {
+        const std::optional<Expression> expression = Expression::parse(c.text);
+        ASSERT_TRUE(expression.has_value()) << c.text.left(40).toStdString();
+        EXPECT_EQ(expression->evaluate(context_).display(), QString::fromUtf8(c.expected));
+    }
+}
+
