@@ -50,18 +50,14 @@ void ProgressBox::setProgress(const QString& text, int percent)
         showPending_ = true;
         QTimer::singleShot(0, this, &ProgressBox::showProgress);
     }
-<<<<<<< HEAD
     if (!sinceRepaint_.isValid() || sinceRepaint_.elapsed() >= kRepaintMilliseconds) {
+        // The host may close the printing window meanwhile: its close then
+        // waits until the print has returned. User input is taken, since
+        // "Interrompi" is pressed in such a pass; the box is modal, so no
+        // other window of the module acts meanwhile.
+        const ui::NestedLoop loop(nullptr, ui::NestedLoop::openerOf(parentWidget()));
         QCoreApplication::processEvents();
         sinceRepaint_.start();
-=======
-    if (sinceRepaint_.elapsed() >= 200) {
-        // The host may close the printing window meanwhile: its close then
-        // waits until the print has returned.
-        const ui::NestedLoop loop(nullptr, ui::NestedLoop::openerOf(parentWidget()));
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        sinceRepaint_.restart();
->>>>>>> hostsafety
     }
 }
 
