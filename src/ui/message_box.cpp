@@ -1,5 +1,6 @@
 #include "ui/message_box.h"
 
+#include "db/error.h"
 #include "ui/script_access.h"
 
 #include <QPushButton>
@@ -88,7 +89,11 @@ bool buttonsOffer(MessageButtons buttons, ModalResult result)
 
 void showException(const std::exception& error)
 {
-    showError(QString::fromUtf8(error.what()));
+    // The engine's own text is for the log; the user reads the reason.
+    if (const auto* database = dynamic_cast<const db::Error*>(&error))
+        showError(db::userText(*database));
+    else
+        showError(QString::fromUtf8(error.what()));
 }
 
 void showError(const QString& text)

@@ -30,7 +30,8 @@ ModalResult messageBox(const QString& text, MessageKind kind,
 ModalResult titledMessageBox(const QString& caption, const QString& text, MessageKind kind,
                              MessageButtons buttons = ButtonOk, QWidget* parent = nullptr);
 
-// The standard error display: an error box with the exception's text.
+// The standard error display: an error box with the exception's text; for a
+// database failure its Italian reason (db::userText).
 void showException(const std::exception& error);
 void showError(const QString& text);
 
