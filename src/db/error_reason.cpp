@@ -98,6 +98,20 @@ bool diskFull(const QList<StatusEntry>& status)
     return false;
 }
 
+// The text the archive's own designer gave an exception raised by a
+// trigger or a procedure (the entries after the code: its name, then its
+// text); empty when there is none.
+QString archiveException(const QList<StatusEntry>& status)
+{
+    const StatusEntry* e = find(status, {isc_except, isc_except2});
+    if (!e)
+        return QString();
+    QStringList texts;
+    for (qsizetype at = (e - status.constData()) + 1; at < status.size() && status[at].code == isc_random; ++at)
+        texts << status[at].strings;
+    return texts.size() >= 2 ? texts[1].trimmed() : QString();
+}
+
 } // namespace
 
 QString userReason(const Error& error)
@@ -132,6 +146,8 @@ QString userReason(const Error& error)
         return object.isEmpty() ? QStringLiteral("L'utente non ha il permesso per questa operazione.")
                                 : QStringLiteral("L'utente non ha il permesso di accedere a %1.").arg(object);
     }
+    if (const QString text = archiveException(status); !text.isEmpty())
+        return QStringLiteral("L'archivio ha rifiutato l'operazione: %1.").arg(text);
     if (error.sqlCode() == -204)
         return QStringLiteral("Un oggetto richiesto non esiste nell'archivio.");
     if (error.sqlCode() == -551)
