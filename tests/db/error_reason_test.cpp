@@ -9,6 +9,8 @@
 #include "db/transaction.h"
 
 #include <QTemporaryDir>
+#include <cerrno>
+#include <ibase.h>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -173,6 +175,20 @@ TEST(ServerFailures, LostConnection)
     test_support::openDatabase(victim, name);
     test_support::openDatabase(administrator, name);
     expectLostConnection(victim, administrator);
+}
+
+// A full disk cannot be made here for real: the status the engine gives for
+// a write that found no space (its codes and the system's error number).
+TEST(ErrorReason, FullDisk)
+{
+    const db::Error full(QStringLiteral("I/O error during \"write\" operation for file \"/x.fdb\"\n"
+                                        "-Error while trying to write to file\n-No space left on device"),
+                         -902, isc_io_error,
+                         {{isc_io_error, {QStringLiteral("write"), QStringLiteral("/x.fdb")}, {}},
+                          {isc_io_write_err, {}, {}, ENOSPC}});
+    const QString text = db::userText(full);
+    EXPECT_EQ(text, QStringLiteral("Il disco dell'archivio è pieno: liberare spazio e riprovare."));
+    expectItalianOnly(text);
 }
 
 // The data layer's own errors are already written for the user.
