@@ -290,7 +290,7 @@ bool OrdinaETotali(TIBLQueryForm& form, const QString& tabellaPrincipale)
             OrdinaRisposta({&form.TabRispTmp, &generatore, &form.TabIntTmp, tabellaPrincipale,
                             form.DirectoryLavoro});
         } catch (const std::exception& errore) {
-            ui::messageBox(QStringLiteral("Impossibile ordinare la risposta: ") + QString::fromUtf8(errore.what()),
+            ui::messageBox(QStringLiteral("Impossibile ordinare la risposta: ") + ui::exceptionText(errore),
                            ui::MessageKind::Error);
         }
     }

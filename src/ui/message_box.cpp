@@ -87,13 +87,17 @@ bool buttonsOffer(MessageButtons buttons, ModalResult result)
     return false;
 }
 
-void showException(const std::exception& error)
+QString exceptionText(const std::exception& error)
 {
     // The engine's own text is for the log; the user reads the reason.
     if (const auto* database = dynamic_cast<const db::Error*>(&error))
-        showError(db::userText(*database));
-    else
-        showError(QString::fromUtf8(error.what()));
+        return db::userText(*database);
+    return QString::fromUtf8(error.what());
+}
+
+void showException(const std::exception& error)
+{
+    showError(exceptionText(error));
 }
 
 void showError(const QString& text)
