@@ -4,6 +4,7 @@
 #include "cashbook/statement_reader.h"
 #include "db/error.h"
 #include "db/transaction.h"
+#include "os/format_settings.h"
 #include "ui/file_dialog.h"
 #include "ui/guard.h"
 
@@ -18,6 +19,7 @@
 #include <QScopedValueRollback>
 #include <QStyle>
 #include <cmath>
+#include <optional>
 
 namespace cashbook {
 
@@ -158,7 +160,10 @@ bool TVrunPNotaImportFileForm::ImportaFile(const QString& file, const QString& c
     int elaborati = 0;
     int importati = 0;
     int falliti = 0;
+    int chiusi = 0;      // imported movements on or before the block date
+    int rigaFermata = 0; // the line the import stopped at; 0: it read them all
     bool fermato = false;
+    std::optional<QDate> blocco;
     QElapsedTimer schermo;
     schermo.start();
     // The rows and the account's balances go in together, in one commit at
@@ -173,10 +178,12 @@ bool TVrunPNotaImportFileForm::ImportaFile(const QString& file, const QString& c
             // The values by position, in the table's column order.
             inserimento.sql() = sqlImportaMovimento();
             inserimento.paramByName(QStringLiteral("CONTO")) = conto;
+            blocco = leggiDataBlocco(archivio, scrittura, conto);
             // Line 1 is the header, whatever it holds.
             for (qsizetype i = 1; i < totale; ++i) {
                 if (interrompi_) {
                     fermato = true;
+                    rigaFermata = int(i + 1);
                     break;
                 }
                 if (righe[i].trimmed().isEmpty())
@@ -187,6 +194,7 @@ bool TVrunPNotaImportFileForm::ImportaFile(const QString& file, const QString& c
                     registra(errore->messaggio());
                     ui::messageBox(errore->messaggio(), ui::MessageKind::Error, ui::ButtonOk);
                     ++falliti;
+                    rigaFermata = numero;
                     break;
                 }
                 const auto& movimento = std::get<MovimentoEstratto>(letto);
@@ -197,14 +205,17 @@ bool TVrunPNotaImportFileForm::ImportaFile(const QString& file, const QString& c
                 try {
                     inserimento.execSQL();
                     ++importati;
+                    if (blocco && movimento.data <= *blocco)
+                        ++chiusi;
                 } catch (const db::Error& error) {
                     // Told like a line the reader refused: where, and the
-                    // engine's reason (a description too long, an amount
-                    // too large). The rows before it stay.
-                    const QString messaggio = ErroreRiga{numero, error.message().simplified(), righe[i]}.messaggio();
+                    // reason (a description too long, an amount too large).
+                    // The rows before it stay.
+                    const QString messaggio = ErroreRiga{numero, db::userText(error), righe[i]}.messaggio();
                     registra(messaggio);
                     ui::messageBox(messaggio, ui::MessageKind::Error, ui::ButtonOk);
                     ++falliti;
+                    rigaFermata = numero;
                     break;
                 }
                 ++elaborati;
@@ -224,7 +235,7 @@ bool TVrunPNotaImportFileForm::ImportaFile(const QString& file, const QString& c
         // Nothing went in: the rows and their balances were undone together.
         const QString messaggio = error.isLockConflict()
             ? ui::kMessaggioBlocco
-            : QStringLiteral("Importazione non riuscita: %1").arg(error.message().simplified());
+            : QStringLiteral("Importazione non riuscita: %1").arg(db::userText(error));
         registra(messaggio);
         registra(QStringLiteral("Nessun record importato"));
         ui::messageBox(messaggio, ui::MessageKind::Error, ui::ButtonOk);
@@ -237,13 +248,29 @@ bool TVrunPNotaImportFileForm::ImportaFile(const QString& file, const QString& c
         registra(QStringLiteral("Importazione interrotta dall'utente"));
     registra(QStringLiteral("Record importati: ") + QString::number(importati));
     registra(QStringLiteral("Record falliti: ") + QString::number(falliti));
-    if (fermato) {
-        ui::messageBox(QStringLiteral("Importazione interrotta: record importati %1").arg(importati),
-                       ui::MessageKind::Information, ui::ButtonOk);
+    // Closed movements get no running balance: the user learns how many
+    // there are instead of finding them without one.
+    QString periodoChiuso;
+    if (chiusi > 0) {
+        periodoChiuso = QStringLiteral("Record nel periodo chiuso (fino al %1), senza saldo progressivo: %2")
+                            .arg(os::dateToText(*blocco))
+                            .arg(chiusi);
+        registra(periodoChiuso);
+        periodoChiuso.prepend(QLatin1Char('\n'));
+    }
+    if (rigaFermata > 0) {
+        const QString chi = fermato ? QStringLiteral(" dall'utente") : QString();
+        ui::messageBox(QStringLiteral("Importazione interrotta%1 alla riga %2: record importati %3; le righe "
+                                      "seguenti non sono state lette")
+                               .arg(chi)
+                               .arg(rigaFermata)
+                               .arg(importati)
+                           + periodoChiuso,
+                       ui::MessageKind::Warning, ui::ButtonOk);
         return false;
     }
-    ui::messageBox(QStringLiteral("Importazione completata"), ui::MessageKind::Information, ui::ButtonOk);
-    return falliti == 0;
+    ui::messageBox(QStringLiteral("Importazione completata") + periodoChiuso, ui::MessageKind::Information, ui::ButtonOk);
+    return true;
 }
 
 void TVrunPNotaImportFileForm::formClose(ui::CloseAction& action)

@@ -34,11 +34,13 @@ public:
     void ButtonFileClick();
     void BitBtnImportaClick();
     // Appends the file's movements to the account's journal and recomputes
-    // its balances, all committed together at the end; returns true when no
-    // row failed. A failed insert or a line that cannot be read stops the
-    // import, and so does "Chiudi" (shown as "Interrompi" meanwhile); the
-    // rows before are kept. A file that cannot be opened, or a commit that
-    // fails, imports nothing.
+    // its balances, all committed together at the end; returns true when the
+    // whole file was read ("Importazione completata"). A failed insert or a
+    // line that cannot be read stops the import, and so does "Chiudi" (shown
+    // as "Interrompi" meanwhile); the rows before are kept and a warning
+    // tells the line it stopped at and how many went in. Movements on or
+    // before the account's block date get no balance, and are counted. A
+    // file that cannot be opened, or a commit that fails, imports nothing.
     bool ImportaFile(const QString& file, const QString& conto);
 
     bool importazioneInCorso() const { return importando_; }

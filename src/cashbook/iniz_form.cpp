@@ -49,7 +49,7 @@ TInizForm::TInizForm(QWidget* owner, CellaAmbiente* ambiente)
     ButtonOk = new QPushButton(QStringLiteral("Ok"), this);
     ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
     ButtonOk->setGeometry(64, 108, 89, 29);
-    ButtonCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    ButtonCancel = new QPushButton(QStringLiteral("Annulla"), this);
     ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
     ButtonCancel->setGeometry(164, 108, 89, 29);
     // The designed size fits the items in the original's font; a wider

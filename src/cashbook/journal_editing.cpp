@@ -2,9 +2,11 @@
 // running balance after each change.
 #include "cashbook/journal_position.h"
 #include "cashbook/journal_writes.h"
+#include "cashbook/typed_values.h"
 #include "cashbook/vrunpnota_form.h"
 #include "cashbook/vrunpnota_frames.h"
 #include "db/error.h"
+#include "db/field.h"
 #include "db/transaction.h"
 #include "grid/zevazaz.h"
 #include "os/format_settings.h"
@@ -43,7 +45,7 @@ bool scritturaRiuscita(const std::function<void()>& scrittura, const QString& fa
         if (error.isLockConflict())
             ui::messageBox(ui::kMessaggioBlocco, ui::MessageKind::Warning);
         else
-            errore(fallita);
+            errore(fallita + QLatin1Char('\n') + db::userText(error));
     } catch (const std::exception&) {
         errore(fallita);
     }
@@ -168,6 +170,9 @@ void TVrunPNotaForm::modoModifica()
     };
     edit->EditID->setText(testo("ID"));
     edit->EditData->setText(testo("DATA"));
+    dataCaricata_.reset();
+    if (riga && !QueryPNota.fieldByName(QStringLiteral("DATA"))->isNull())
+        dataCaricata_ = QueryPNota.fieldByName(QStringLiteral("DATA"))->asDate();
     edit->EditDescrizione->setText(testo("DESCRIZIONE"));
     edit->EditEntrata->setText(testo("ENTRATA"));
     edit->EditUscita->setText(testo("USCITA"));
@@ -183,16 +188,28 @@ void TVrunPNotaForm::VrunPNotaEdit2Frame1ButtonMemorizzaClick()
     movimento.id = edit->EditID->text();
     movimento.conto = ContoCorrente;
     movimento.descrizione = edit->EditDescrizione->text();
-    movimento.entrata = edit->EditEntrata->text();
-    movimento.uscita = edit->EditUscita->text();
-    if (movimento.entrata.isEmpty() && movimento.uscita.isEmpty()) {
+    if (edit->EditEntrata->text().trimmed().isEmpty() && edit->EditUscita->text().trimmed().isEmpty()) {
         messaggio(QStringLiteral("Specificare un entrata o un uscita"));
         return;
     }
     if (!os::textToDate(edit->EditData->text(), movimento.data)) {
         messaggio(QStringLiteral("Specificare una data valida"));
+        riprendiCampo(edit->EditData);
         return;
     }
+    const std::pair<QLineEdit*, QString*> importi[] = {{edit->EditEntrata, &movimento.entrata},
+                                                       {edit->EditUscita, &movimento.uscita}};
+    for (const auto& [campo, sql] : importi) {
+        QString errore;
+        if (!importoDigitato(campo == edit->EditEntrata ? QStringLiteral("Entrata") : QStringLiteral("Uscita"),
+                             campo->text(), *sql, errore)) {
+            ui::messageBox(errore, ui::MessageKind::Warning, ui::ButtonOk);
+            riprendiCampo(campo);
+            return;
+        }
+    }
+    if (!confermaPeriodoChiuso(movimento.data))
+        return;
     const db::Bookmark segno = QueryPNota.bookmark();
     const bool nuovo = ModoEdit == kNuovoMovimento;
     // Nothing was written on failure: the edit frame keeps what the user typed.
@@ -204,6 +221,27 @@ void TVrunPNotaForm::VrunPNotaEdit2Frame1ButtonMemorizzaClick()
         vaiAlMovimento(QueryPNota, movimento.id);
     else
         vaiAllaPosizione(QueryPNota, segno);
+}
+
+void TVrunPNotaForm::riprendiCampo(QLineEdit* campo)
+{
+    campo->setFocus();
+    campo->selectAll();
+}
+
+bool TVrunPNotaForm::confermaPeriodoChiuso(const QDate& data)
+{
+    // Moving a movement within the closed period, or changing one there,
+    // is the host's bookkeeping: only a movement that enters it is asked.
+    if (ModoEdit == kModificaMovimento && dataCaricata_ && *dataCaricata_ == data)
+        return true;
+    const std::optional<QDate> blocco = leggiDataBlocco(env().IBDatabase1, env().IBTransaction1, ContoCorrente);
+    if (!blocco || data > *blocco)
+        return true;
+    const QString domanda = QStringLiteral("La data %1 è nel periodo chiuso del conto (fino al %2): il movimento non "
+                                           "avrà un saldo progressivo. Memorizzare comunque?")
+                                .arg(os::dateToText(data), os::dateToText(*blocco));
+    return ui::messageBox(domanda, ui::MessageKind::Confirmation, ui::ButtonYes | ui::ButtonNo) == ui::mrYes;
 }
 
 void TVrunPNotaForm::VrunPNotaEdit2Frame1ButtonAnnulaClick()

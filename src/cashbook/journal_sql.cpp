@@ -56,17 +56,18 @@ QStringList sqlMemorizzaMovimento(const MovimentoDaMemorizzare& movimento)
 {
     const QString data = movimento.data.toString(QStringLiteral("MM/dd/yyyy"));
     auto importo = [](const QString& nome, const QString& valore) {
-        return valore.isEmpty() ? nome + QStringLiteral("=NULL,")
-                                : nome + QLatin1Char('=') + quotato(environment::numberTextToSql(valore)) + QLatin1Char(',');
+        return valore.isEmpty() ? nome + QStringLiteral("=NULL,") : nome + QLatin1Char('=') + quotato(valore) + QLatin1Char(',');
     };
+    const QString blocco = QStringLiteral("(SELECT DATABLOCCO FROM VRUNCONTI b WHERE b.CODICE=VRUNPNOTA.CONTO)");
     return {QStringLiteral("UPDATE VRUNPNOTA SET"),
             QStringLiteral("DATA='") + data + QStringLiteral("',"),
             QStringLiteral("DESCRIZIONE=") + quotato(environment::withAcuteAccent(movimento.descrizione)) + QLatin1Char(','),
             importo(QStringLiteral("ENTRATA"), movimento.entrata),
             importo(QStringLiteral("USCITA"), movimento.uscita),
-            QStringLiteral("PROGRESSIVO=CASE WHEN '") + data
-                + QStringLiteral("' <= (SELECT DATABLOCCO FROM VRUNCONTI b WHERE b.CODICE=VRUNPNOTA.CONTO)"
-                                 " THEN PROGRESSIVO ELSE NULL END"),
+            // The SET clause reads the row as it was: only a movement that
+            // was closed and stays closed keeps its balance.
+            QStringLiteral("PROGRESSIVO=CASE WHEN '") + data + QStringLiteral("' <= ") + blocco
+                + QStringLiteral(" AND DATA <= ") + blocco + QStringLiteral(" THEN PROGRESSIVO ELSE NULL END"),
             QStringLiteral(" WHERE ID=") + movimento.id};
 }
 
@@ -78,7 +79,12 @@ QStringList sqlEliminaMovimento(const QString& id)
 QStringList sqlImportaMovimento()
 {
     return {QStringLiteral("INSERT INTO VRUNPNOTA VALUES("),
-            QStringLiteral("GEN_ID(IDVRUNPNOTACOUNTER,1),:CONTO,:DATA,:DESCRIZIONE,:ENTRATA,:USCITA,'0')")};
+            QStringLiteral("GEN_ID(IDVRUNPNOTACOUNTER,1),:CONTO,:DATA,:DESCRIZIONE,:ENTRATA,:USCITA,NULL)")};
+}
+
+QStringList sqlDataBlocco()
+{
+    return {QStringLiteral("SELECT DATABLOCCO FROM VRUNCONTI WHERE CODICE = :CONTO")};
 }
 
 QStringList sqlBloccoConto()

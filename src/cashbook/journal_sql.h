@@ -28,29 +28,32 @@ QList<QStringList> sqlOrdinamentoIniziale(int utente);
 
 // --- writes of movements ----------------------------------------------------------
 
-// A movement as the edit frame hands it to the store: texts as typed.
+// A movement as the edit frame hands it to the store, its values checked.
 struct MovimentoDaMemorizzare {
     QString id;
     QString conto;
     QDate data;
     QString descrizione; // apostrophes still as typed
-    QString entrata;     // "12,5", or empty for NULL
+    QString entrata;     // SQL number text ("1234.5"), or empty for NULL
     QString uscita;
 };
 
 // The row of a new movement: its ID and account.
 QStringList sqlNuovoMovimento(const QString& id, const QString& conto);
 // The store: date, description with the acute accent for the apostrophe,
-// amounts with "." as separator (NULL when empty); the balance NULL for the
-// recalculation, but kept for a movement on or before its account's block
-// date, which no recalculation writes again.
+// amounts as SQL numbers (NULL when empty); the balance NULL for the
+// recalculation, but kept for a movement that was and stays on or before its
+// account's block date, which no recalculation writes again.
 QStringList sqlMemorizzaMovimento(const MovimentoDaMemorizzare& movimento);
 QStringList sqlEliminaMovimento(const QString& id);
 // One imported line, prepared once: :CONTO, :DATA, :DESCRIZIONE, :ENTRATA,
 // :USCITA in the table's column order, the ID from the generator, the
-// balance '0' until the recalculation.
+// balance NULL: the recalculation fills it after the block date, and a
+// movement on or before it has no balance to show.
 QStringList sqlImportaMovimento();
 
+// The account's block date (:CONTO).
+QStringList sqlDataBlocco();
 // The account's row lock (:CONTO), taken before a recalculation.
 QStringList sqlBloccoConto();
 // The recalculation of one account's balances (:CONTO) in one statement on

@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/error.h"
+#include "db/field.h"
 #include "db/own_transaction.h"
 #include "db/query.h"
 #include "db/transaction.h"
@@ -67,6 +68,19 @@ void ricalcolaProgressivi(db::Database& archivio, db::Transaction& scrittura, co
     prepara(ricalcolo, archivio, scrittura, sqlRicalcoloProgressivi());
     ricalcolo.paramByName(QStringLiteral("CONTO")) = conto;
     ricalcolo.execSQL();
+}
+
+std::optional<QDate> leggiDataBlocco(db::Database& archivio, db::Transaction& transazione, const QString& conto)
+{
+    db::Query query;
+    prepara(query, archivio, transazione, sqlDataBlocco());
+    query.paramByName(QStringLiteral("CONTO")) = conto;
+    query.open();
+    std::optional<QDate> data;
+    if (!query.eof() && !query.field(0)->isNull())
+        data = query.field(0)->asDate();
+    query.close();
+    return data;
 }
 
 void memorizzaMovimento(db::Database& archivio, const MovimentoDaMemorizzare& movimento, bool nuovo)

@@ -15,9 +15,11 @@
 // (db::Error::isLockConflict) with nothing written.
 #include "cashbook/journal_sql.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace db {
 class Database;
@@ -51,6 +53,10 @@ void bloccaConto(db::Database& archivio, db::Transaction& scrittura, const QStri
 // the stored balance differs. Closed movements and an
 // account without block date are not touched.
 void ricalcolaProgressivi(db::Database& archivio, db::Transaction& scrittura, const QString& conto);
+
+// The account's block date as `transazione` sees it; none when the account
+// has none (or is not there).
+std::optional<QDate> leggiDataBlocco(db::Database& archivio, db::Transaction& transazione, const QString& conto);
 
 // A store in one write transaction: the account locked, the new movement's
 // row inserted (`nuovo`), the store, the account's balances. Throws

@@ -6,6 +6,7 @@
 #include "ui/data_source.h"
 #include "ui/page_control.h"
 
+#include <QDate>
 #include <optional>
 #include <utility>
 
@@ -100,6 +101,14 @@ private:
     // Both amounts of a movement loaded with an income and an expense,
     // until the user changes one.
     std::optional<std::pair<QString, QString>> importiCaricati_;
+    // The date of the movement being edited, as it is in the archive.
+    std::optional<QDate> dataCaricata_;
+    // Focuses a field the store refused, its text selected for retyping.
+    void riprendiCampo(QLineEdit* campo);
+    // True to store a movement dated `data`: at once after its account's
+    // block date, otherwise when the user confirms a movement entering the
+    // closed period, where it has no running balance.
+    bool confermaPeriodoChiuso(const QDate& data);
 };
 
 } // namespace cashbook

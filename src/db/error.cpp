@@ -4,10 +4,11 @@
 
 namespace db {
 
-Error::Error(const QString& message, int sqlCode, long gdsCode)
+Error::Error(const QString& message, int sqlCode, long gdsCode, QList<StatusEntry> status)
     : std::runtime_error(message.toStdString())
     , sqlCode_(sqlCode)
     , gdsCode_(gdsCode)
+    , status_(std::move(status))
 {
 }
 
@@ -20,8 +21,13 @@ bool Error::isLockConflict() const
     case isc_lock_timeout:
         return true;
     default:
-        return false;
+        break;
     }
+    for (const StatusEntry& entry : status_) {
+        if (entry.code == isc_lock_conflict || entry.code == isc_update_conflict || entry.code == isc_lock_timeout)
+            return true;
+    }
+    return false;
 }
 
 } // namespace db

@@ -1,6 +1,7 @@
 #include "environment/edit_data.h"
 
 #include <QKeyEvent>
+#include <QToolTip>
 
 namespace environment {
 
@@ -48,8 +49,7 @@ GuidaData guidaData(const QString& testo)
     case 2: {
         const int giorno = digitsValue(testo);
         if (giorno < 1 || giorno > 31) {
-            esito.inizioSelezione = 0;
-            esito.lunghezzaSelezione = static_cast<int>(testo.size());
+            esito.avviso = QStringLiteral("Giorno non valido: \"%1\"").arg(testo);
         } else {
             esito.testo = (giorno < 10 ? QStringLiteral("0") + QString::number(giorno) : testo) + QLatin1Char('/');
         }
@@ -58,8 +58,7 @@ GuidaData guidaData(const QString& testo)
     case 5: {
         const int mese = digitsValue(QStringView(testo).mid(3, 2));
         if (mese < 1 || mese > 12) {
-            esito.inizioSelezione = 3;
-            esito.lunghezzaSelezione = 3;
+            esito.avviso = QStringLiteral("Mese non valido: \"%1\"").arg(testo.mid(3, 2));
         } else {
             esito.testo = (mese >= 10 ? testo : testo.left(3) + QLatin1Char('0') + QString::number(mese))
                           + QLatin1Char('/');
@@ -69,8 +68,7 @@ GuidaData guidaData(const QString& testo)
     case 8: {
         const QStringView anno = QStringView(testo).mid(6, 2);
         if (!twoDigits(anno)) {
-            esito.inizioSelezione = 6;
-            esito.lunghezzaSelezione = 3;
+            esito.avviso = QStringLiteral("Anno non valido: \"%1\"").arg(anno.toString());
             break;
         }
         // 19 and 20 are the start of a four-digit year still being typed.
@@ -90,6 +88,18 @@ TEditData::TEditData(QWidget* parent)
 {
 }
 
+void TEditData::keyPressEvent(QKeyEvent* event)
+{
+    // The "/" the control has just written is not written twice when the
+    // user types it too: "01/03/2026" typed in full stays that date.
+    if (event->text() == QLatin1String("/") && !hasSelectedText() && cursorPosition() == text().size()
+        && text().endsWith(QLatin1Char('/'))) {
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
 void TEditData::keyReleaseEvent(QKeyEvent* event)
 {
     QLineEdit::keyReleaseEvent(event);
@@ -97,10 +107,12 @@ void TEditData::keyReleaseEvent(QKeyEvent* event)
     if (event->isAutoRepeat() || leavesTextAlone(*event))
         return;
     const GuidaData esito = guidaData(text());
-    if (esito.inizioSelezione >= 0) {
-        setSelection(esito.inizioSelezione, esito.lunghezzaSelezione);
-        return;
-    }
+    const bool mostrato = !avviso_.isEmpty();
+    avviso_ = esito.avviso;
+    if (!avviso_.isEmpty())
+        QToolTip::showText(mapToGlobal(rect().bottomLeft()), avviso_, this);
+    else if (mostrato)
+        QToolTip::hideText();
     if (esito.testo != text())
         setText(esito.testo);
     setCursorPosition(static_cast<int>(text().size()));

@@ -40,7 +40,7 @@ TOrvIn2Form::TOrvIn2Form(QWidget* owner)
     OKBtn->setGeometry(79, 114, 75, 25);
     OKBtn->setDefault(true);
 
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelBtn = new QPushButton(QStringLiteral("Annulla"), this);
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
     CancelBtn->setGeometry(175, 114, 75, 25);
 

@@ -208,8 +208,10 @@ bool textToDate(const QString& text, QDate& date)
         else
             year = part.size() <= 2 ? QDate::currentDate().year() / 100 * 100 + n : n;
     }
+    // No archive keeps a year of five digits: such a date would be stored
+    // as another one, or refused by the engine with its own words.
     const QDate d(year, month, day);
-    if (!d.isValid())
+    if (!d.isValid() || year > 9999)
         return false;
     date = d;
     return true;

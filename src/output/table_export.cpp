@@ -10,6 +10,7 @@
 #include "db/table_schema.h"
 #include "db/transaction.h"
 #include "output/export_error.h"
+#include "ui/message_box.h"
 
 #include <vector>
 
@@ -155,7 +156,7 @@ qint64 EsportaTabella(db::DataSet& risposta, db::Database& database, const QStri
         }
         transazione.commit();
     } catch (const std::exception& errore) {
-        const QString motivo = QString::fromStdString(errore.what());
+        const QString motivo = ui::exceptionText(errore);
         try {
             if (transazione.inTransaction())
                 transazione.rollback();

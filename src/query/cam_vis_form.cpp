@@ -368,7 +368,7 @@ QStringList TIBCamVisForm::campiDi(const TabellaElencata& tabella, int posizione
         return collegata.fieldNames();
     } catch (const std::exception& errore) {
         throw db::Error(QStringLiteral("Impossibile aprire la tabella %1: %2")
-                            .arg(tabella.nome, QString::fromUtf8(errore.what())));
+                            .arg(tabella.nome, ui::exceptionText(errore)));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "query/condition_refusal.h"
 #include "query/query_tables.h"
 #include "ui/guard.h"
+#include "ui/message_box.h"
 #include "worktables/work_table.h"
 
 #include <QApplication>
@@ -258,7 +259,7 @@ bool TIBFQuerForm::colonneCalcolate(db::Query& risposta, const SelectGenerata& g
         // folder that cannot be made, a full disk). Said as it is.
         chiudiTabelleCalcolate();
         ui::messageBox(QStringLiteral("Impossibile calcolare le colonne SOMMAPROG e INTEROKVX: ")
-                           + QString::fromUtf8(errore.what()),
+                           + ui::exceptionText(errore),
                        ui::MessageKind::Error);
         messaggioMostrato_ = true;
         return false;

@@ -288,7 +288,7 @@ bool OrdinaETotali(TIBLQueryForm& form, const QString& tabellaPrincipale)
                     ui::messageBox(avviso, ui::MessageKind::Information);
             }
         } catch (const std::exception& errore) {
-            ui::messageBox(QStringLiteral("Impossibile ordinare la risposta: ") + QString::fromUtf8(errore.what()),
+            ui::messageBox(QStringLiteral("Impossibile ordinare la risposta: ") + ui::exceptionText(errore),
                            ui::MessageKind::Error);
         }
     }

@@ -35,7 +35,7 @@ void MostraQueryTabella(const grid::AperturaQuery& apertura)
         database.open();
         transaction.startTransaction();
     } catch (const db::Error& errore) {
-        throw db::Error(QStringLiteral("Impossibile collegarsi all'archivio per la query: ") + errore.message());
+        throw db::Error(QStringLiteral("Impossibile collegarsi all'archivio per la query: ") + db::userText(errore));
     }
 
     db::Table tabella;
@@ -47,7 +47,7 @@ void MostraQueryTabella(const grid::AperturaQuery& apertura)
     } catch (const db::Error& errore) {
         // A table the user may not read, or one dropped meanwhile.
         throw db::Error(QStringLiteral("Impossibile aprire la tabella %1 per la query: %2")
-                            .arg(apertura.tabella->tableName(), errore.message()));
+                            .arg(apertura.tabella->tableName(), db::userText(errore)));
     }
 
     QString directoryLavoro = apertura.directoryLavoro;

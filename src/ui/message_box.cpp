@@ -1,5 +1,6 @@
 #include "ui/message_box.h"
 
+#include "db/error.h"
 #include "ui/nested_loop.h"
 #include "ui/script_access.h"
 
@@ -89,9 +90,17 @@ bool buttonsOffer(MessageButtons buttons, ModalResult result)
     return false;
 }
 
+QString exceptionText(const std::exception& error)
+{
+    // The engine's own text is for the log; the user reads the reason.
+    if (const auto* database = dynamic_cast<const db::Error*>(&error))
+        return db::userText(*database);
+    return QString::fromUtf8(error.what());
+}
+
 void showException(const std::exception& error)
 {
-    showError(QString::fromUtf8(error.what()));
+    showError(exceptionText(error));
 }
 
 void showError(const QString& text)

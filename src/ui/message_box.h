@@ -30,7 +30,10 @@ ModalResult messageBox(const QString& text, MessageKind kind,
 ModalResult titledMessageBox(const QString& caption, const QString& text, MessageKind kind,
                              MessageButtons buttons = ButtonOk, QWidget* parent = nullptr);
 
-// The standard error display: an error box with the exception's text.
+// What a user reads about an exception: its text, or for a database
+// failure its Italian reason (db::userText, which logs the engine's text).
+QString exceptionText(const std::exception& error);
+// The standard error display: an error box with exceptionText().
 void showException(const std::exception& error);
 void showError(const QString& text);
 

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QPointer>
 #include <QTranslator>
 
@@ -11,6 +12,7 @@ bool installaTraduzioneItaliana()
 {
     // Owned by the application: gone with it, loaded again for a new one.
     static QPointer<QTranslator> traduzione;
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     if (traduzione)
         return true;
     if (!QCoreApplication::instance())

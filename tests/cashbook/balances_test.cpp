@@ -26,6 +26,18 @@ protected:
                                          << sbagliati.mid(0, 5).join(QStringLiteral("; ")).toStdString();
     }
 
+    // A movement that enters CASSA's closed period (up to 31/12/2023) is
+    // stored once the user confirms it.
+    void confermaSeChiusa(const QDate& data, const QDate& caricata)
+    {
+        if (data > QDate(2023, 12, 31) || data == caricata)
+            return;
+        script.expectMessage(QStringLiteral("La data %1 è nel periodo chiuso del conto (fino al 31/12/2023): il movimento "
+                                            "non avrà un saldo progressivo. Memorizzare comunque?")
+                                 .arg(data.toString(QStringLiteral("dd/MM/yyyy"))),
+                             ui::MessageKind::Confirmation, ui::mrYes);
+    }
+
     QList<QVariantList> fotografia()
     {
         return archive().rows(QStringLiteral("SELECT ID, CONTO, DATA, DESCRIZIONE, ENTRATA, USCITA, PROGRESSIVO "
@@ -67,15 +79,20 @@ TEST_F(Balances, StoresDeletesAndAnImportLeaveEveryBalanceRight)
         // A new movement somewhere in the period, before or after the block
         // date, and an edit of an existing one that moves it.
         form->VrunPNotaEdit1Frame1->ButtonNuovo->click();
-        edit->EditData->setText(QDate(2023, 11, 1).addDays(caso.bounded(200)).toString(QStringLiteral("dd/MM/yyyy")));
+        const QDate nuova = QDate(2023, 11, 1).addDays(caso.bounded(200));
+        edit->EditData->setText(nuova.toString(QStringLiteral("dd/MM/yyyy")));
         edit->EditDescrizione->setText(QStringLiteral("Nuovo %1").arg(i));
         edit->EditEntrata->setText(QStringLiteral("%1,%2").arg(caso.bounded(500)).arg(caso.bounded(100), 2, 10, QLatin1Char('0')));
+        confermaSeChiusa(nuova, QDate());
         edit->ButtonMemorizza->click();
         ASSERT_EQ(form->ModoEdit, 0);
 
         ASSERT_TRUE(form->QueryPNota.locate(QStringLiteral("ID"), {100 + caso.bounded(3000)}));
+        const QDate prima = form->QueryPNota.fieldByName(QStringLiteral("DATA"))->asDate();
         form->VrunPNotaEdit1Frame1->ButtonEditX->click();
-        edit->EditData->setText(QDate(2023, 11, 1).addDays(caso.bounded(200)).toString(QStringLiteral("dd/MM/yyyy")));
+        const QDate spostata = QDate(2023, 11, 1).addDays(caso.bounded(200));
+        edit->EditData->setText(spostata.toString(QStringLiteral("dd/MM/yyyy")));
+        confermaSeChiusa(spostata, prima);
         edit->ButtonMemorizza->click();
         ASSERT_EQ(form->ModoEdit, 0);
 
@@ -95,7 +112,10 @@ TEST_F(Balances, StoresDeletesAndAnImportLeaveEveryBalanceRight)
         dialog.BitBtn2->click();
     });
     script.expectMessage(QStringLiteral("Errore alla riga 4: data non valida \"31/02/2024\""))
-        .expectMessage(QStringLiteral("Importazione completata"));
+        .expectMessage(QStringLiteral("Importazione interrotta alla riga 4: record importati 2; le righe seguenti non "
+                                      "sono state lette\nRecord nel periodo chiuso (fino al 31/12/2023), senza saldo "
+                                      "progressivo: 1"),
+                       ui::MessageKind::Warning);
     form->VrunPNotaEdit1Frame1->ButtonImportFile->click();
     EXPECT_EQ(archive().value(QStringLiteral("SELECT COUNT(*) FROM VRUNPNOTA WHERE DESCRIZIONE IN ('Bonifico', 'Spesa')")).toInt(), 2);
     expectBalancesRight(QStringLiteral("CASSA"));
@@ -112,7 +132,9 @@ TEST_F(Balances, AFailingRecalculationWritesNothing)
     TVrunPNotaForm* form = apriCassa();
     ASSERT_NE(form, nullptr);
     auto* edit = form->VrunPNotaEdit2Frame1;
-    const QString fallito = QStringLiteral("Errore interno: impossibile salvare il record");
+    // The reason is the archive's own text for its exception.
+    const QString rifiuto = QStringLiteral("\nL'archivio ha rifiutato l'operazione: ricalcolo negato.");
+    const QString fallito = QStringLiteral("Errore interno: impossibile salvare il record") + rifiuto;
 
     form->VrunPNotaEdit1Frame1->ButtonNuovo->click();
     edit->EditData->setText(QStringLiteral("01/03/2024"));
@@ -134,7 +156,8 @@ TEST_F(Balances, AFailingRecalculationWritesNothing)
 
     ASSERT_TRUE(form->QueryPNota.locate(QStringLiteral("ID"), {5}));
     script.expectMessage(QStringLiteral("Eliminare il record selezionato?"), ui::mrYes)
-        .expectMessage(QStringLiteral("Errore interno: impossibile eliminare il record selezionato"), ui::MessageKind::Error);
+        .expectMessage(QStringLiteral("Errore interno: impossibile eliminare il record selezionato") + rifiuto,
+                       ui::MessageKind::Error);
     form->VrunPNotaEdit1Frame1->ButtonElimina->click();
     EXPECT_EQ(fotografia(), prima);
     EXPECT_EQ(script.pending(), 0);

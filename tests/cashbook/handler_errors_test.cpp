@@ -61,10 +61,10 @@ TEST_F(ServerGoneTest, ClicksAfterTheServerStoppedAreToldAndTheWindowCloses)
     form->VrunPNotaEdit1Frame1->ButtonChiudi->click();
 
     server.reset();
-    // Each click meets the lost connection once, in one box (the engine's
-    // text), and the window stays where it was.
-    script.expectMessageContaining(QString(), ui::MessageKind::Error)
-        .expectMessageContaining(QString(), ui::MessageKind::Error);
+    // Each click meets the lost connection once, in one box that says so in
+    // Italian, and the window stays where it was.
+    const QString persa = QStringLiteral("La connessione all'archivio si è interrotta.");
+    script.expectMessage(persa, ui::MessageKind::Error).expectMessage(persa, ui::MessageKind::Error);
     form->ButtonGestisciConto->click();
     EXPECT_EQ(script.messages().size(), 1u);
     EXPECT_EQ(form->PageControlmain->currentWidget(), form->TabSheetPNota);
@@ -75,21 +75,21 @@ TEST_F(ServerGoneTest, ClicksAfterTheServerStoppedAreToldAndTheWindowCloses)
     // Every other button of the journal meets the same lost connection:
     // told, and the window answers the next click.
     script.expectMessage(QStringLiteral("Eliminare il record selezionato?"), ui::mrYes)
-        .expectMessage(QStringLiteral("Errore interno: impossibile eliminare il record selezionato"), ui::MessageKind::Error);
+        .expectMessage(QStringLiteral("Errore interno: impossibile eliminare il record selezionato\n") + persa,
+                       ui::MessageKind::Error);
     form->VrunPNotaEdit1Frame1->ButtonElimina->click();
     form->VrunPNotaEdit1Frame1->ButtonEditX->click();
     ASSERT_EQ(form->ModoEdit, 2);
     form->VrunPNotaEdit2Frame1->EditDescrizione->setText(QStringLiteral("Modificato"));
-    script.expectMessage(QStringLiteral("Errore interno: impossibile salvare il record"), ui::MessageKind::Error);
+    script.expectMessage(QStringLiteral("Errore interno: impossibile salvare il record\n") + persa, ui::MessageKind::Error);
     form->VrunPNotaEdit2Frame1->ButtonMemorizza->click();
     EXPECT_EQ(form->ModoEdit, 2) << "a failed store keeps the edit frame";
-    script.expectMessageContaining(QString(), ui::MessageKind::Error);
+    script.expectMessage(persa, ui::MessageKind::Error);
     form->VrunPNotaEdit2Frame1->ButtonAnnula->click();
     EXPECT_EQ(form->ModoEdit, 0);
     EXPECT_TRUE(form->GridPNota->isEnabled());
     // The accounts for the dialog, then the balances and the refresh.
-    script.expectMessageContaining(QString(), ui::MessageKind::Error)
-        .expectMessageContaining(QString(), ui::MessageKind::Error);
+    script.expectMessage(persa, ui::MessageKind::Error).expectMessage(persa, ui::MessageKind::Error);
     form->VrunPNotaEdit1Frame1->ButtonImportFile->click();
     EXPECT_EQ(script.pending(), 0);
     form->VrunPNotaEdit1Frame1->ButtonChiudi->click();

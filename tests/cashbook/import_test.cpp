@@ -34,11 +34,32 @@ struct Atteso {
         a.kind = kind;
         return a;
     }
+    // The whole text and the kind.
+    static Atteso esatto(const QString& t, ui::MessageKind kind)
+    {
+        Atteso a(t);
+        a.tipo = true;
+        a.kind = kind;
+        return a;
+    }
     QString testo;
     bool parziale = false;
+    bool tipo = false; // the kind is checked too
     ui::MessageKind kind = ui::MessageKind::Plain;
 };
 const QString kCompletata = QStringLiteral("Importazione completata");
+
+// The warning that ends a run stopped at `riga` (a bad line or a failed
+// insert): never "Importazione completata", which is for a run that read
+// the whole file.
+Atteso fermata(int riga, int importati)
+{
+    return Atteso::esatto(QStringLiteral("Importazione interrotta alla riga %1: record importati %2; le righe seguenti "
+                                         "non sono state lette")
+                              .arg(riga)
+                              .arg(importati),
+                          ui::MessageKind::Warning);
+}
 
 class JournalImport : public CashJournalTest {
 protected:
@@ -80,6 +101,8 @@ protected:
         for (const Atteso& message : messages) {
             if (message.parziale)
                 script.expectMessageContaining(message.testo, message.kind);
+            else if (message.tipo)
+                script.expectMessage(message.testo, message.kind);
             else
                 script.expectMessage(message.testo);
         }
@@ -199,7 +222,7 @@ TEST_F(JournalImport, FailingInsertIsToldWithItsLineAndReason)
                                    "3,03/04/2024," + lunga.toLatin1() + ",,100\n"
                                    "4,04/04/2024,Quarto,,100\n");
     int committed = -1;
-    importa(file, {Atteso::parte(QStringLiteral("Errore alla riga 4: "), ui::MessageKind::Error), kCompletata},
+    importa(file, {Atteso::parte(QStringLiteral("Errore alla riga 4: "), ui::MessageKind::Error), fermata(4, 2)},
             [&](TVrunPNotaImportFileForm& dialog) {
                 committed = archive().value(QStringLiteral("SELECT COUNT(*) FROM VRUNPNOTA WHERE ID > 5")).toInt();
                 dialog.BitBtn2->click();
@@ -211,7 +234,7 @@ TEST_F(JournalImport, FailingInsertIsToldWithItsLineAndReason)
     // Where, why (the engine's reason) and the start of the line; never the
     // whole statement.
     EXPECT_TRUE(log[2].startsWith(QStringLiteral("Errore alla riga 4: "))) << log[2].toStdString();
-    EXPECT_TRUE(log[2].contains(QStringLiteral("truncation"))) << log[2].toStdString();
+    EXPECT_TRUE(log[2].contains(QStringLiteral("Il testo è troppo lungo per il campo"))) << log[2].toStdString();
     EXPECT_TRUE(log[2].endsWith(QStringLiteral("\"3,03/04/2024,") + lunga.left(47) + QStringLiteral("...\"")))
         << log[2].toStdString();
     EXPECT_EQ(script.messages()[0].text, log[2]);
@@ -229,7 +252,7 @@ TEST_F(JournalImport, AHugeBadLineIsToldByItsStart)
                             + QString(58, QLatin1Char('z')) + QStringLiteral("...\"");
     QElapsedTimer clock;
     clock.start();
-    importa(file, {message, kCompletata}, [](TVrunPNotaImportFileForm& dialog) { dialog.BitBtn2->click(); });
+    importa(file, {message, fermata(2, 0)}, [](TVrunPNotaImportFileForm& dialog) { dialog.BitBtn2->click(); });
     EXPECT_LT(clock.elapsed(), 3000) << "the log holds the start of the line, not all of it";
     EXPECT_TRUE(log.contains(message));
 }
@@ -285,7 +308,7 @@ TEST_F(JournalImport, BadLineStopsWithItsNumberAndText)
     contents += "7,31/02/2024,Errata,,10\n8,08/05/2024,Dopo,,10\n";
     int committed = -1;
     const QString message = QStringLiteral("Errore alla riga 7: data non valida \"31/02/2024\"");
-    importa(statement(QStringLiteral("data.csv"), contents), {message, kCompletata}, [&](TVrunPNotaImportFileForm& dialog) {
+    importa(statement(QStringLiteral("data.csv"), contents), {message, fermata(7, 5)}, [&](TVrunPNotaImportFileForm& dialog) {
         committed = archive().value(QStringLiteral("SELECT COUNT(*) FROM VRUNPNOTA WHERE ID > 5")).toInt();
         dialog.BitBtn2->click();
     });
@@ -296,6 +319,25 @@ TEST_F(JournalImport, BadLineStopsWithItsNumberAndText)
     const auto rows = imported();
     ASSERT_EQ(rows.size(), 5);
     EXPECT_EQ(rows[4][1].toString(), QStringLiteral("Riga 6"));
+}
+
+// Lines on or before the account's block date (CASSA: 31/12/2023) go in
+// without a balance, never with a balance of 0,00, and the run tells how
+// many they are.
+TEST_F(JournalImport, LinesInTheClosedPeriodHaveNoBalance)
+{
+    const QString file = statement(QStringLiteral("chiuso.csv"), "intestazione\n"
+                                                                 "1,30/12/2023,Prima,,100\n"
+                                                                 "2,31/12/2023,Ultima chiusa,,200\n"
+                                                                 "3,02/01/2024,Aperta,,300\n");
+    const QString chiuse = QStringLiteral("Record nel periodo chiuso (fino al 31/12/2023), senza saldo progressivo: 2");
+    importa(file, {Atteso::esatto(kCompletata + QLatin1Char('\n') + chiuse, ui::MessageKind::Information)});
+    EXPECT_TRUE(log.contains(chiuse)) << log.join(QLatin1Char('\n')).toStdString();
+    const auto rows = imported();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_FALSE(rows[0][4].isValid()) << "closed: no balance";
+    EXPECT_FALSE(rows[1][4].isValid()) << "on the block date: no balance";
+    EXPECT_DOUBLE_EQ(rows[2][4].toDouble(), 3) << "open: the first after the block date";
 }
 
 TEST_F(JournalImport, UnreadableFileWritesNothing)
@@ -351,7 +393,7 @@ TEST_F(JournalImport, ALongImportShowsItsProgressAndStops)
         EXPECT_EQ(dialog.BitBtn2->text(), QStringLiteral("Chiudi"));
         dialog.BitBtn2->click();
     });
-    script.expectMessageContaining(QStringLiteral("Importazione interrotta: record importati "), ui::MessageKind::Information);
+    script.expectMessageContaining(QStringLiteral("Importazione interrotta dall'utente alla riga "), ui::MessageKind::Warning);
     form->VrunPNotaEdit1Frame1->ButtonImportFile->click();
     EXPECT_EQ(durante, QStringLiteral("Interrompi"));
     EXPECT_GT(progresso, 0) << "the progress moved while the rows went in";
@@ -362,7 +404,11 @@ TEST_F(JournalImport, ALongImportShowsItsProgressAndStops)
     EXPECT_LT(dentro, 20000);
     EXPECT_TRUE(log.contains(QStringLiteral("Importazione interrotta dall'utente")));
     EXPECT_TRUE(log.contains(QStringLiteral("Record importati: %1").arg(dentro)));
-    EXPECT_EQ(script.messages().back().text, QStringLiteral("Importazione interrotta: record importati %1").arg(dentro));
+    // Line 1 is the header: the first line not read follows the last row in.
+    EXPECT_EQ(script.messages().back().text, QStringLiteral("Importazione interrotta dall'utente alla riga %1: record "
+                                                            "importati %2; le righe seguenti non sono state lette")
+                                                 .arg(dentro + 2)
+                                                 .arg(dentro));
     // The rows that went in have their balances: the last is the sum.
     EXPECT_DOUBLE_EQ(archive().value(QStringLiteral("SELECT MAX(PROGRESSIVO) FROM VRUNPNOTA")).toDouble(), 50 + dentro * 1.0);
 }

@@ -67,9 +67,6 @@ TEST_F(JournalEditing, StoreValidatesAndWritesTheStatement)
     fill(QStringLiteral("31/02/2024"), QStringLiteral("x"), QStringLiteral("1"), QString());
     script.expectMessage(QStringLiteral("Specificare una data valida"));
     edit->ButtonMemorizza->click();
-    fill(QStringLiteral("01/03/2024"), QStringLiteral("x"), QStringLiteral("1.234,56"), QString());
-    script.expectMessage(QStringLiteral("Errore interno: impossibile salvare il record"), ui::MessageKind::Error);
-    edit->ButtonMemorizza->click();
     EXPECT_EQ(script.pending(), 0);
     EXPECT_EQ(form->ModoEdit, 1) << "failures keep the edit frame";
 
@@ -85,6 +82,112 @@ TEST_F(JournalEditing, StoreValidatesAndWritesTheStatement)
     EXPECT_DOUBLE_EQ(row[0][4].toDouble(), 12.5) << "first movement after the block date";
     EXPECT_EQ(form->QueryPNota.fieldByName(QStringLiteral("ID"))->asString(), id) << "back on the new movement";
     EXPECT_DOUBLE_EQ(archive().value(QStringLiteral("SELECT PROGRESSIVO FROM VRUNPNOTA WHERE ID=1")).toDouble(), 62.5);
+}
+
+// What the user types in the edit frame is stored exactly as typed, or
+// refused at its field with the field's message, the movement still in edit
+// with the text as typed and nothing written.
+TEST_F(JournalEditing, TypedDatesAndAmountsAreStoredExactlyOrRefused)
+{
+    const QString lunga(256, QLatin1Char('d'));
+    struct Case {
+        const char* data;
+        QString descrizione;
+        const char* entrata;
+        const char* uscita;
+        const char* stored;  // "DATA|ENTRATA|USCITA" as the archive holds them; null: refused
+        QString message;     // the refusal
+        ui::MessageKind kind;
+    };
+    const QString dataNonValida = QStringLiteral("Specificare una data valida");
+    const Case cases[] = {
+        {"01/03/2024", "x", "1.234,56", "", "2024-03-01|1234.56|", {}, {}},
+        {"1/3/2024", "x", "12,5", "", "2024-03-01|12.50|", {}, {}},
+        {"31/12/24", "x", "", "-3", "2024-12-31||-3.00", {}, {}},
+        {"01/03/2024", "x", "1234,5", "", "2024-03-01|1234.50|", {}, {}},
+        {"01/03/2024", "x", "9.999.999.999.999,99", "", "2024-03-01|9999999999999.99|", {}, {}},
+        {"01/03/2024", "x", "  7  ", "", "2024-03-01|7.00|", {}, {}},
+        {"32/13/2026", "x", "5", "", nullptr, dataNonValida, ui::MessageKind::Plain},
+        {"29/02/2023", "x", "5", "", nullptr, dataNonValida, ui::MessageKind::Plain},
+        {"", "x", "5", "", nullptr, dataNonValida, ui::MessageKind::Plain},
+        {"01/03/20245", "x", "5", "", nullptr, dataNonValida, ui::MessageKind::Plain},
+        {"01/03/2024", "x", "", "", nullptr, QStringLiteral("Specificare un entrata o un uscita"), ui::MessageKind::Plain},
+        {"01/03/2024", "x", "   ", "", nullptr, QStringLiteral("Specificare un entrata o un uscita"), ui::MessageKind::Plain},
+        {"01/03/2024", "x", "1.5", "", nullptr,
+         QStringLiteral("Importo non valido in Entrata: \"1.5\". Scrivere l'importo come 1.234,56"), ui::MessageKind::Warning},
+        {"01/03/2024", "x", "", "dieci", nullptr,
+         QStringLiteral("Importo non valido in Uscita: \"dieci\". Scrivere l'importo come 1.234,56"), ui::MessageKind::Warning},
+        {"01/03/2024", "x", "1,234", "", nullptr,
+         QStringLiteral("Importo non valido in Entrata: \"1,234\" ha più di 2 decimali"), ui::MessageKind::Warning},
+        {"01/03/2024", "x", "12345678901234", "", nullptr,
+         QStringLiteral("Importo troppo grande in Entrata: \"12345678901234\" (al massimo 13 cifre prima della virgola)"),
+         ui::MessageKind::Warning},
+        {"01/03/2024", lunga, "5", "", nullptr,
+         QStringLiteral("Errore interno: impossibile salvare il record\n"
+                        "Il testo è troppo lungo per il campo (al massimo 255 caratteri, ne sono stati scritti 256)."),
+         ui::MessageKind::Error},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.data) + " " + c.entrata + " " + c.uscita);
+        form->VrunPNotaEdit1Frame1->ButtonNuovo->click();
+        const QString id = edit->EditID->text();
+        // Typed key by key, through the date edit's guidance.
+        QTest::keyClicks(edit->EditData, QString::fromUtf8(c.data));
+        edit->EditDescrizione->setText(c.descrizione);
+        QTest::keyClicks(edit->EditEntrata, QString::fromUtf8(c.entrata));
+        QTest::keyClicks(edit->EditUscita, QString::fromUtf8(c.uscita));
+        if (!c.stored)
+            script.expectMessage(c.message, c.kind);
+        edit->ButtonMemorizza->click();
+        EXPECT_EQ(script.pending(), 0);
+        const auto rows = archive().rows(
+            QStringLiteral("SELECT DATA, CAST(ENTRATA AS VARCHAR(30)), CAST(USCITA AS VARCHAR(30)) FROM VRUNPNOTA WHERE ID=") + id);
+        if (c.stored) {
+            EXPECT_EQ(form->ModoEdit, 0);
+            ASSERT_EQ(rows.size(), 1);
+            const QString stored = rows[0][0].toDate().toString(Qt::ISODate) + QLatin1Char('|') + rows[0][1].toString()
+                                   + QLatin1Char('|') + rows[0][2].toString();
+            EXPECT_EQ(stored, QString::fromUtf8(c.stored));
+            continue;
+        }
+        EXPECT_TRUE(rows.isEmpty()) << "nothing stored";
+        EXPECT_EQ(form->ModoEdit, 1) << "still in edit";
+        EXPECT_EQ(edit->EditData->text(), QString::fromUtf8(c.data)) << "the date as typed";
+        EXPECT_EQ(edit->EditEntrata->text() + edit->EditUscita->text(), QString::fromUtf8(c.entrata) + QString::fromUtf8(c.uscita));
+        edit->ButtonAnnula->click();
+    }
+}
+
+// A movement entering the account's closed period (CASSA: up to 31/12/2023)
+// is stored only when the user confirms, and never shows a balance there.
+TEST_F(JournalEditing, ClosedPeriodAsksAndKeepsNoBalance)
+{
+    const QString domanda = QStringLiteral("La data 15/12/2023 è nel periodo chiuso del conto (fino al 31/12/2023): il "
+                                           "movimento non avrà un saldo progressivo. Memorizzare comunque?");
+    form->VrunPNotaEdit1Frame1->ButtonNuovo->click();
+    const QString id = edit->EditID->text();
+    fill(QStringLiteral("15/12/2023"), QStringLiteral("chiuso"), QStringLiteral("40"), QString());
+    script.expectMessage(domanda, ui::MessageKind::Confirmation, ui::mrNo);
+    edit->ButtonMemorizza->click();
+    EXPECT_EQ(form->ModoEdit, 1) << "No leaves it in edit";
+    EXPECT_EQ(archive().value(QStringLiteral("SELECT COUNT(*) FROM VRUNPNOTA WHERE ID=") + id).toInt(), 0);
+
+    script.expectMessage(domanda, ui::MessageKind::Confirmation, ui::mrYes);
+    edit->ButtonMemorizza->click();
+    EXPECT_EQ(form->ModoEdit, 0);
+    EXPECT_EQ(archive().rows(QStringLiteral("SELECT PROGRESSIVO FROM VRUNPNOTA WHERE ID=") + id).value(0).value(0), QVariant())
+        << "no balance in the closed period";
+
+    // An open movement (ID 1, 10/03/2024, balance 50) moved into the closed
+    // period loses its balance instead of keeping the old one.
+    ASSERT_TRUE(form->QueryPNota.locate(QStringLiteral("ID"), {1}));
+    form->VrunPNotaEdit1Frame1->ButtonEditX->click();
+    edit->EditData->setText(QStringLiteral("15/12/2023"));
+    script.expectMessage(domanda, ui::MessageKind::Confirmation, ui::mrYes);
+    edit->ButtonMemorizza->click();
+    EXPECT_EQ(form->ModoEdit, 0);
+    EXPECT_EQ(archive().rows(QStringLiteral("SELECT PROGRESSIVO FROM VRUNPNOTA WHERE ID=1")).value(0).value(0), QVariant());
+    EXPECT_EQ(script.pending(), 0);
 }
 
 TEST_F(JournalEditing, IncomeAndExpenseExcludeEachOther)

@@ -23,11 +23,12 @@ TEST(JournalSql, StoreOfAMovement)
     };
     const QString progressivo = QStringLiteral(
         "PROGRESSIVO=CASE WHEN '03/01/2024' <= (SELECT DATABLOCCO FROM VRUNCONTI b WHERE b.CODICE=VRUNPNOTA.CONTO)"
+        " AND DATA <= (SELECT DATABLOCCO FROM VRUNCONTI b WHERE b.CODICE=VRUNPNOTA.CONTO)"
         " THEN PROGRESSIVO ELSE NULL END");
     const Caso casi[] = {
-        {"income with the decimal comma, no expense",
+        {"income, no expense",
          {QStringLiteral("17"), QStringLiteral("C1"), QDate(2024, 3, 1), QStringLiteral("Affitto"),
-          QStringLiteral("12,5"), QString()},
+          QStringLiteral("12.5"), QString()},
          {QStringLiteral("UPDATE VRUNPNOTA SET"), QStringLiteral("DATA='03/01/2024',"),
           QStringLiteral("DESCRIZIONE='Affitto',"), QStringLiteral("ENTRATA='12.5',"), QStringLiteral("USCITA=NULL,"),
           progressivo, QStringLiteral(" WHERE ID=17")}},

@@ -4,7 +4,13 @@
 #include "cashbook/iniz_form.h"
 #include "grid/zevazaz.h"
 
+#include "os/format_settings.h"
+
 #include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLocale>
+#include <QPushButton>
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -48,4 +54,18 @@ TEST_F(WindowLook, QtsOwnDialogsSpeakItalian)
     ASSERT_EQ(ShowImpInizFormX(1, 1), 0);
     EXPECT_NE(QCoreApplication::translate("QColorDialog", "Select Color"), QStringLiteral("Select Color"));
     EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
+    // Whatever the machine's locale (the tests run in C), the dates of Qt's
+    // own dialogs are Italian, and the module's own formats are untouched.
+    EXPECT_EQ(QLocale().monthName(3), QStringLiteral("marzo"));
+    EXPECT_EQ(QLocale().toString(QDate(2026, 3, 5), QLocale::ShortFormat), QStringLiteral("05/03/26"));
+    EXPECT_EQ(os::floatToText(1234.5), QStringLiteral("1234,5"));
+    EXPECT_EQ(os::dateToText(QDate(2026, 3, 5)), QStringLiteral("05/03/2026"));
+    QFileDialog dialogo;
+    dialogo.setOption(QFileDialog::DontUseNativeDialog, true);
+    const QDialogButtonBox* pulsanti = dialogo.findChild<QDialogButtonBox*>();
+    ASSERT_NE(pulsanti, nullptr);
+    EXPECT_EQ(pulsanti->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Annulla"));
+    const auto* impostazioni = windows<cashbook::TInizForm>(QStringLiteral("InizForm")).value(0);
+    ASSERT_NE(impostazioni, nullptr);
+    EXPECT_EQ(impostazioni->ButtonCancel->text(), QStringLiteral("Annulla"));
 }

@@ -129,6 +129,9 @@ TEST_F(FormatSettingsTest, TextToDateReadsDayMonthYear)
         {" 31/12/1999 ", QDate(1999, 12, 31)},
         {"5/3", QDate(year, 3, 5)},
         {"29/02/2023", QDate()},
+        {"32/13/2026", QDate()},
+        {"31/12/9999", QDate(9999, 12, 31)},
+        {"01/03/20245", QDate()}, // a year no archive keeps
         {"03-05-2024", QDate()},
         {"aa/03/2024", QDate()},
         {"5/-3/2024", QDate()},
