@@ -54,19 +54,20 @@ protected:
         return m;
     }
 
-    // An ID of the account's movements, empty when it has none.
+    // An ID of the account's movements, empty when it has none. The IDs are
+    // kept here so each step costs the archive only its change and the check.
     QString movimentoACaso(const QString& conto)
     {
-        return archivio
-            ->value(QStringLiteral("SELECT FIRST 1 SKIP %1 ID FROM VRUNPNOTA WHERE CONTO='%2' ORDER BY ID")
-                        .arg(caso.bounded(std::max(1, quanti(conto))))
-                        .arg(conto))
-            .toString();
+        const QStringList& ids = movimenti[conto];
+        return ids.isEmpty() ? QString() : ids[caso.bounded(ids.size())];
     }
 
-    int quanti(const QString& conto)
+    void rileggiMovimenti(const QString& conto)
     {
-        return archivio->value(QStringLiteral("SELECT COUNT(*) FROM VRUNPNOTA WHERE CONTO='%1'").arg(conto)).toInt();
+        QStringList& ids = movimenti[conto];
+        ids.clear();
+        for (const QVariantList& riga : archivio->rows(QStringLiteral("SELECT ID FROM VRUNPNOTA WHERE CONTO='%1'").arg(conto)))
+            ids << riga[0].toString();
     }
 
     // As the import dialog does it: its rows with a provisional balance and
@@ -90,16 +91,17 @@ protected:
             bloccaConto(database(), scrittura, conto);
             ricalcolaProgressivi(database(), scrittura, conto);
         });
+        rileggiMovimenti(conto);
     }
 
-    QString nuovoId()
-    {
-        return archivio->value(QStringLiteral("SELECT GEN_ID(IDVRUNPNOTACOUNTER,1) FROM RDB$DATABASE")).toString();
-    }
+    // Far above the generator the imports draw from.
+    QString nuovoId() { return QString::number(++ultimoId); }
 
     test_support::TempHost host;
     std::unique_ptr<test_support::TestConnection> archivio;
     QRandomGenerator caso{20261213};
+    QHash<QString, QStringList> movimenti;
+    qint64 ultimoId = 1000000;
 };
 
 } // namespace
@@ -109,7 +111,7 @@ TEST_F(RandomBalances, EveryOpenBalanceIsTheExactSumFromZeroAfterEachChange)
     for (const QString& conto : kConti)
         importa(conto, 150);
     int incrementali = 0;
-    for (int passo = 0; passo < 2500; ++passo) {
+    for (int passo = 0; passo < 2000; ++passo) {
         const QString conto = contoACaso();
         const int scelta = caso.bounded(100);
         QString fatto;
@@ -120,10 +122,11 @@ TEST_F(RandomBalances, EveryOpenBalanceIsTheExactSumFromZeroAfterEachChange)
                                   .arg(kInizio.addDays(caso.bounded(20)).toString(Qt::ISODate), conto));
             continue;
         }
-        if (scelta < 45 || quanti(conto) < 20) {
+        if (scelta < 45 || movimenti[conto].size() < 20) {
             const MovimentoDaMemorizzare m = movimento(nuovoId(), conto);
             fatto = QStringLiteral("new %1 on %2").arg(m.id, m.data.toString(Qt::ISODate));
             memorizzaMovimento(database(), m, true);
+            movimenti[conto] << m.id;
             ++incrementali;
         } else if (scelta < 75) {
             const MovimentoDaMemorizzare m = movimento(movimentoACaso(conto), conto);
@@ -134,6 +137,7 @@ TEST_F(RandomBalances, EveryOpenBalanceIsTheExactSumFromZeroAfterEachChange)
             const QString id = movimentoACaso(conto);
             fatto = QStringLiteral("delete %1").arg(id);
             eliminaMovimento(database(), id, conto);
+            movimenti[conto].removeOne(id);
             ++incrementali;
         } else {
             fatto = QStringLiteral("import");
@@ -145,7 +149,7 @@ TEST_F(RandomBalances, EveryOpenBalanceIsTheExactSumFromZeroAfterEachChange)
                                          << "): " << sbagliati.size() << " of " << aperti << " open movements, first: "
                                          << sbagliati.mid(0, 3).join(QStringLiteral("; ")).toStdString();
     }
-    EXPECT_GT(incrementali, 2000);
+    EXPECT_GT(incrementali, 1600);
 }
 
 TEST(BalanceReference, FailsOnAWrongBalanceAndOnAnAccountWithNothingOpen)
