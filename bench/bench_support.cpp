@@ -1,5 +1,7 @@
 #include "bench_support.h"
 
+#include "cashbook/journal_sql.h"
+
 #include "db/sql_script.h"
 #include "db/sql_text.h"
 #include "engine_session.h"
@@ -43,6 +45,12 @@ QString createArchive(const QString& folder)
 
 void fillJournal(const QString& database, int rows, bool withBalances)
 {
+    // Balances already there are the ones the module computed from this
+    // block date, as it notes for the account.
+    const QString segnoBlocco =
+        QStringLiteral("INSERT INTO TABX (CODICE, CODPROGETTO, NOME, CODSITUAZIONE, DATA) "
+                       "VALUES (GEN_ID(CODICETABXCOUNTER,1), '508', '%1', '%2', '1999-12-30');\n")
+            .arg(cashbook::kSegnoBloccoProgressivi, kConto);
     runIsql(database, QStringLiteral(
         "INSERT INTO VRUNCONTI (CODICE, DESCRIZIONE, DATABLOCCO) VALUES ('%2', 'Cassa', '1999-12-30');\n"
         "SET TERM ^;\n"
@@ -56,7 +64,9 @@ void fillJournal(const QString& database, int rows, bool withBalances)
         "END^\n"
         "SET TERM ;^\n"
         "ALTER SEQUENCE IDVRUNPNOTACOUNTER RESTART WITH %1;\n"
-        "COMMIT;\n").arg(rows).arg(kConto, withBalances ? QStringLiteral(":S") : QStringLiteral("NULL")));
+        "%4"
+        "COMMIT;\n").arg(rows).arg(kConto, withBalances ? QStringLiteral(":S") : QStringLiteral("NULL"),
+                                   withBalances ? segnoBlocco : QString()));
 }
 
 QString freshCopy(const QString& master, const QString& path)
