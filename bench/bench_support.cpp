@@ -1,5 +1,7 @@
 #include "bench_support.h"
 
+#include "cashbook/journal_sql.h"
+
 #include "db/sql_script.h"
 #include "db/sql_text.h"
 #include "engine_session.h"
@@ -52,6 +54,12 @@ QString createArchive(const QString& folder)
 
 void fillJournal(const QString& database, int rows, bool withBalances)
 {
+    // Balances already there are the ones the module computed from this
+    // block date, as it notes for the account.
+    const QString segnoBlocco =
+        QStringLiteral("INSERT INTO TABX (CODICE, CODPROGETTO, NOME, CODSITUAZIONE, DATA) "
+                       "VALUES (GEN_ID(CODICETABXCOUNTER,1), '508', '%1', '%2', '1999-12-30');\n")
+            .arg(cashbook::kSegnoBloccoProgressivi, kConto);
     runIsql(database, QStringLiteral(
         "INSERT INTO VRUNCONTI (CODICE, DESCRIZIONE, DATABLOCCO) VALUES ('%2', 'Cassa', '1999-12-30');\n"
         "SET TERM ^;\n"
@@ -65,7 +73,9 @@ void fillJournal(const QString& database, int rows, bool withBalances)
         "END^\n"
         "SET TERM ;^\n"
         "ALTER SEQUENCE IDVRUNPNOTACOUNTER RESTART WITH %1;\n"
-        "COMMIT;\n").arg(rows).arg(kConto, withBalances ? QStringLiteral(":S") : QStringLiteral("NULL")));
+        "%4"
+        "COMMIT;\n").arg(rows).arg(kConto, withBalances ? QStringLiteral(":S") : QStringLiteral("NULL"),
+                                   withBalances ? segnoBlocco : QString()));
 }
 
 QString freshCopy(const QString& master, const QString& path)
@@ -114,31 +124,42 @@ void connect(db::Database& database, const QString& name)
     database.open();
 }
 
-QString balanceBlock(const QString& conto, const QString& before)
+QString balanceBlock(const QString& conto, const QString& before, const QString& movimento)
 {
     return QStringLiteral(
         "EXECUTE BLOCK AS\n"
         "DECLARE VARIABLE CONTO VARCHAR(255) = '%1';\n"
+        "DECLARE VARIABLE DAL_ID BIGINT = %3;\n"
+        "DECLARE VARIABLE DAL_DATA DATE;\n"
+        "DECLARE VARIABLE NUOVA DATE;\n"
         "DECLARE VARIABLE ID_MOVIMENTO BIGINT;\n"
-        "DECLARE VARIABLE DIFFERENZA DOUBLE PRECISION;\n"
-        "DECLARE VARIABLE VECCHIO DOUBLE PRECISION;\n"
-        "DECLARE VARIABLE SOMMA DOUBLE PRECISION = 0;\n"
-        "DECLARE VARIABLE NUOVO DOUBLE PRECISION;\n"
+        "DECLARE VARIABLE DIFFERENZA NUMERIC(18,2);\n"
+        "DECLARE VARIABLE VECCHIO NUMERIC(18,2);\n"
+        "DECLARE VARIABLE SOMMA NUMERIC(18,2) = 0;\n"
         "DECLARE VARIABLE BLOCCO DATE;\n"
         "BEGIN\n"
+        "  IF (DAL_ID IS NOT NULL) THEN SELECT DATA FROM VRUNPNOTA WHERE ID = :DAL_ID INTO :DAL_DATA;\n"
         "%2"
+        "  IF (DAL_ID IS NOT NULL) THEN BEGIN\n"
+        "    SELECT DATA FROM VRUNPNOTA WHERE ID = :DAL_ID INTO :NUOVA;\n"
+        "    IF (DAL_DATA IS NULL OR NUOVA < DAL_DATA) THEN DAL_DATA = NUOVA;\n"
+        "  END\n"
         "  SELECT DATABLOCCO FROM VRUNCONTI WHERE CODICE = :CONTO INTO :BLOCCO;\n"
-        "  FOR SELECT a.ID, COALESCE(a.ENTRATA,0)-COALESCE(a.USCITA,0), a.PROGRESSIVO FROM VRUNPNOTA a\n"
-        "      WHERE a.CONTO = :CONTO AND a.DATA > :BLOCCO ORDER BY a.DATA ASC, a.ID ASC\n"
+        "  IF (DAL_DATA IS NULL OR DAL_DATA <= BLOCCO) THEN BEGIN DAL_DATA = BLOCCO + 1; DAL_ID = NULL; END\n"
+        "  ELSE SELECT FIRST 1 COALESCE(PROGRESSIVO, 0) FROM VRUNPNOTA\n"
+        "      WHERE CONTO = :CONTO AND DATA > :BLOCCO AND DATA <= :DAL_DATA AND (DATA < :DAL_DATA OR ID < :DAL_ID)\n"
+        "      ORDER BY DATA DESC, ID DESC INTO :SOMMA;\n"
+        "  FOR SELECT ID, COALESCE(ENTRATA,0)-COALESCE(USCITA,0), PROGRESSIVO FROM VRUNPNOTA\n"
+        "      WHERE CONTO = :CONTO AND DATA >= :DAL_DATA AND (DATA > :DAL_DATA OR ID >= :DAL_ID OR :DAL_ID IS NULL)\n"
+        "      ORDER BY DATA ASC, ID ASC\n"
         "      INTO :ID_MOVIMENTO, :DIFFERENZA, :VECCHIO\n"
         "  DO BEGIN\n"
         "    SOMMA = SOMMA + DIFFERENZA;\n"
-        "    NUOVO = TRUNC(SOMMA * 100 + IIF(SOMMA >= 0, 0.5000001e0, -0.5000001e0)) / 100e0;\n"
-        "    IF (VECCHIO IS DISTINCT FROM CAST(NUOVO AS NUMERIC(18,2))) THEN\n"
-        "      UPDATE VRUNPNOTA SET PROGRESSIVO = :NUOVO WHERE ID = :ID_MOVIMENTO;\n"
+        "    IF (VECCHIO IS DISTINCT FROM SOMMA) THEN\n"
+        "      UPDATE VRUNPNOTA SET PROGRESSIVO = :SOMMA WHERE ID = :ID_MOVIMENTO;\n"
         "  END\n"
         "END")
-        .arg(db::sqlEscape(conto), before);
+        .arg(db::sqlEscape(conto), before, movimento.isEmpty() ? QStringLiteral("NULL") : movimento);
 }
 
 double residentMemoryMiB()

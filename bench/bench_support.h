@@ -91,10 +91,14 @@ private:
 // Connects `database` to the archive named `name` with the benchmarks' user.
 void connect(db::Database& database, const QString& name);
 
-// The module's recalculation of account `conto` as one EXECUTE BLOCK with
-// the account as a literal: the same loop, rounding and writes. `before`
-// holds PSQL statements run first in the same block (an insert or a delete).
-QString balanceBlock(const QString& conto, const QString& before = QString());
+// The engine's best recalculation of account `conto` as one EXECUTE BLOCK
+// with the account as a literal, in exact NUMERIC sums, writing only the
+// balances that change. `before` holds PSQL statements run first in the
+// same block (an insert or a delete). With `movimento` (an ID) it starts at
+// the earlier of that movement's places before and after `before`, from the
+// stored balance before it, found through the descending index; without,
+// it sums the whole open period from zero.
+QString balanceBlock(const QString& conto, const QString& before = QString(), const QString& movimento = QString());
 
 // Resident and peak resident memory of this process in MiB.
 double residentMemoryMiB();

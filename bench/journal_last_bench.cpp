@@ -7,9 +7,10 @@
 // journal reads its first batch, asks how many rows there are and reads
 // only the last batch by position.
 // Baselines: the engine's API in this process and isql-fb in one session,
-// each running the same three statements and fetching the same rows. Every
-// side has its own fresh copy of the archive and is attached before its
-// clock starts. The journal read whole, as every grid's last() reads it, is
+// each with the engine's best plan for the same screen: the last 200 rows
+// read backwards through the descending index of the account's date and
+// ID. Every side has its own fresh copy of the archive and is attached
+// before its clock starts. The journal read whole, as every grid's last() reads it, is
 // measured by bench_grid_end.
 #include "bench_support.h"
 #include "cashbook/journal_position.h"
@@ -58,17 +59,20 @@ void ordinaSullUltimo(const QString& archivio)
                                  .arg(identita));
 }
 
-// The statements the journal runs, as the engine runs them: the first
-// batch, the count, the last batch by position.
-double engineSide(const QString& archivio, const QString& sql, qint64 rows, qint64* fetched)
+// The last screen as the engine reads it best: the journal's statement
+// ordered backwards, its first 200 rows.
+QString ultimaPagina(const QString& sql)
+{
+    return db::withoutFinalOrderBy(sql) + QStringLiteral("\nORDER BY VRUNPNOTA.DATA DESC, VRUNPNOTA.ID DESC\nROWS 200");
+}
+
+double engineSide(const QString& archivio, const QString& sql, qint64* fetched)
 {
     bench::EngineSession session(archivio);
     QElapsedTimer timer;
     timer.start();
     session.startTransaction(bench::EngineSession::Kind::Read);
-    *fetched = session.fetch(sql, 200);
-    *fetched += session.fetch(QStringLiteral("SELECT COUNT(*) FROM (\n") + db::withoutFinalOrderBy(sql) + QStringLiteral("\n)"));
-    *fetched += session.fetch(sql + QStringLiteral("\nROWS %1 TO %2").arg(std::max<qint64>(rows - 199, 1)).arg(rows));
+    *fetched = session.fetch(ultimaPagina(sql));
     session.commit();
     return timer.nsecsElapsed() / 1e6;
 }
@@ -94,12 +98,8 @@ int main(int argc, char** argv)
     }
 
     qint64 fetched = 0;
-    const double engine = engineSide(scratch.copy(QStringLiteral("motore.fdb")), ours.sql, rows, &fetched);
-    const double isql = bench::isqlWork(scratch.copy(QStringLiteral("isql.fdb")),
-                                        QStringLiteral("SET ROWCOUNT 200;\n%1;\nSET ROWCOUNT 0;\nSELECT COUNT(*) FROM (\n%1\n);\n%1\nROWS %2 TO %3;\n")
-                                            .arg(ours.sql)
-                                            .arg(std::max(rows - 199, 1))
-                                            .arg(rows));
+    const double engine = engineSide(scratch.copy(QStringLiteral("motore.fdb")), ours.sql, &fetched);
+    const double isql = bench::isqlWork(scratch.copy(QStringLiteral("isql.fdb")), ultimaPagina(ours.sql) + QStringLiteral(";\n"));
 
     QTextStream(stdout) << "movements of the account: " << rows << ", rows held by the grid: " << ours.held
                         << ", rows fetched by the engine: " << fetched << ", current movement ID " << last

@@ -5,8 +5,8 @@
 // written. On an embedded archive and through the private server on
 // 127.0.0.1. Baselines, through the same kind of connection: the engine's
 // API in this process and isql-fb in one session, each running one
-// EXECUTE BLOCK with the same insert or delete and the same recalculation,
-// in the same kind of transaction, then committing. Every side of every
+// EXECUTE BLOCK with the same insert or delete and a recalculation from the
+// movement's place on, in the same kind of transaction, then committing. Every side of every
 // case has its own fresh copy of the archive and is attached before its
 // clock starts; the fastest of three runs is kept.
 #include "bench_support.h"
@@ -52,7 +52,7 @@ void misura(const bench::Scratch& scratch, const bench::Access& access, const Ca
     const double ours =
         bench::fastestOnModule(scratch, access, kVolte, [&](db::Database& database) { esegui(database, caso); });
     const bench::WriteBaselines baselines =
-        bench::writeBaselines(scratch, access, bench::balanceBlock(bench::kConto, primaDelBlocco(caso)), kVolte);
+        bench::writeBaselines(scratch, access, bench::balanceBlock(bench::kConto, primaDelBlocco(caso), caso.id), kVolte);
     bench::report(access.label + QStringLiteral(", ") + caso.nome, ours, baselines.engine, baselines.isql);
 }
 

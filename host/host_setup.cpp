@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace host {
 
@@ -56,6 +57,32 @@ bool isLocal(const QString& name)
 {
     const int colon = name.indexOf(QLatin1Char(':'));
     return colon <= 1;
+}
+
+// Indexes the archive schema gained after archives were made from it. The
+// host owns the archive's metadata, so it adds them to an archive it finds
+// already there; the module, connected as whichever user runs it, may lack
+// the rights to, and would meet other users' open journals on the table.
+const char* const kIndiciAggiunti[] = {"VRUNPNOTA_CONTO_DATA_DESC"};
+
+// The schema's own statement for an index, so it is written in one place.
+QString indexStatement(const QString& name)
+{
+    const QRegularExpression statement(QStringLiteral("CREATE\\s+(?:DESCENDING\\s+)?INDEX\\s+%1\\b[^;]*").arg(name));
+    return statement.match(schemaText(QStringLiteral("archive"))).captured(0);
+}
+
+void addMissingIndexes(const QString& archive, QStringList& report)
+{
+    db::Database database;
+    connect(database, archive);
+    for (const char* indice : kIndiciAggiunti) {
+        const QString name = QString::fromLatin1(indice);
+        if (scalar(database, QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = '%1'").arg(name)).toInt() > 0)
+            continue;
+        execute(database, indexStatement(name));
+        report << QStringLiteral("Aggiunto l'indice %1 all'archivio %2").arg(name, archive);
+    }
 }
 
 } // namespace
@@ -107,6 +134,9 @@ QStringList initHostFolder(const QString& hostFolder, const SetupOptions& option
                 throw;
         }
     }
+
+    if (!archiveCreated)
+        addMissingIndexes(archive, report);
 
     db::Database users;
     connect(users, userDatabase);

@@ -28,6 +28,10 @@ CREATE TABLE VRUNPNOTA (
 -- of sorting the account, so the first screen, and the rows at any place
 -- of the journal, come without reading the rest.
 CREATE INDEX VRUNPNOTA_CONTO_DATA ON VRUNPNOTA (CONTO, DATA, ID);
+-- The same keys walked backwards: the journal's last page and the balance
+-- before a changed movement are read from the end in a few steps, however
+-- long the account.
+CREATE DESCENDING INDEX VRUNPNOTA_CONTO_DATA_DESC ON VRUNPNOTA (CONTO, DATA, ID);
 
 CREATE GENERATOR IDVRUNPNOTACOUNTER;
 

@@ -31,14 +31,11 @@ void TVrunPNotaForm::VrunPNotaEdit1Frame1ButtonImportFileClick()
     } catch (const std::exception& error) {
         ui::showException(error);
     }
-    // Rows imported into another account than the one shown would keep a
-    // balance of zero until that account's next change.
+    // The import recalculated the account it filled in its own transaction;
+    // the account shown is recalculated here only when the import did not.
     ui::guarded([&] {
-        if (!importato.isEmpty() && importato != ContoCorrente)
-            CalcolaProressivi(importato);
-    });
-    ui::guarded([&] {
-        CalcolaProressivi(ContoCorrente);
+        if (importato != ContoCorrente)
+            CalcolaProressivi(ContoCorrente);
         SettaggioInterfaccia(kConsultazione);
     });
 }

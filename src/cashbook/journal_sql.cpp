@@ -92,32 +92,63 @@ QStringList sqlBloccoConto()
     return {QStringLiteral("SELECT CODICE FROM VRUNCONTI WHERE CODICE = :CONTO WITH LOCK")};
 }
 
+QStringList sqlDataMovimento()
+{
+    return {QStringLiteral("SELECT DATA FROM VRUNPNOTA WHERE ID = :ID")};
+}
+
 QStringList sqlRicalcoloProgressivi()
 {
-    // The division by 100 leaves the value the two-decimal text reads back
-    // as, which the NUMERIC column stores exactly.
+    // Amounts and sums are NUMERIC(18,2): scaled integers, exact to the cent
+    // however long the account. A start after the block date begins from
+    // the stored balance of the open movement before it, found through the
+    // descending index in one step; anything that leaves that balance in
+    // doubt starts from zero at the block date instead: no start given, a
+    // missing balance before it, or a block date other than the one the
+    // balances were last computed from (kept in TABX, per account).
     return {
-        QStringLiteral("EXECUTE BLOCK (CONTO VARCHAR(255) = :CONTO)"),
+        QStringLiteral("EXECUTE BLOCK (CONTO VARCHAR(255) = :CONTO, DAL_DATA DATE = :DAL_DATA, DAL_ID BIGINT = :DAL_ID)"),
         QStringLiteral("AS"),
         QStringLiteral("DECLARE VARIABLE ID_MOVIMENTO BIGINT;"),
-        QStringLiteral("DECLARE VARIABLE DIFFERENZA DOUBLE PRECISION;"),
-        QStringLiteral("DECLARE VARIABLE VECCHIO DOUBLE PRECISION;"),
-        QStringLiteral("DECLARE VARIABLE SOMMA DOUBLE PRECISION = 0;"),
-        QStringLiteral("DECLARE VARIABLE NUOVO DOUBLE PRECISION;"),
+        QStringLiteral("DECLARE VARIABLE DIFFERENZA NUMERIC(18,2);"),
+        QStringLiteral("DECLARE VARIABLE VECCHIO NUMERIC(18,2);"),
+        QStringLiteral("DECLARE VARIABLE SOMMA NUMERIC(18,2) = 0;"),
         QStringLiteral("DECLARE VARIABLE BLOCCO DATE;"),
+        QStringLiteral("DECLARE VARIABLE CALCOLATO DATE;"),
+        QStringLiteral("DECLARE VARIABLE SEGNATO SMALLINT = 0;"),
+        QStringLiteral("DECLARE VARIABLE PRECEDENTE SMALLINT = 0;"),
         QStringLiteral("BEGIN"),
-        // The block date read once: as a subquery of each row it was looked
-        // up again for every movement, and kept the index from starting at it.
         QStringLiteral("  SELECT DATABLOCCO FROM VRUNCONTI WHERE CODICE = :CONTO INTO :BLOCCO;"),
-        QStringLiteral("  FOR SELECT a.ID, COALESCE(a.ENTRATA,0)-COALESCE(a.USCITA,0), a.PROGRESSIVO FROM VRUNPNOTA a"),
-        QStringLiteral("      WHERE a.CONTO = :CONTO AND a.DATA > :BLOCCO ORDER BY a.DATA ASC, a.ID ASC"),
+        QStringLiteral("  IF (BLOCCO IS NULL) THEN EXIT;"),
+        QStringLiteral("  FOR SELECT DATA FROM TABX WHERE NOME = '") + kSegnoBloccoProgressivi
+            + QStringLiteral("' AND CODSITUAZIONE = :CONTO INTO :CALCOLATO DO SEGNATO = 1;"),
+        QStringLiteral("  IF (CALCOLATO IS DISTINCT FROM BLOCCO OR DAL_DATA IS NULL OR DAL_ID IS NULL OR DAL_DATA <= BLOCCO) THEN"),
+        QStringLiteral("    DAL_ID = NULL;"),
+        QStringLiteral("  ELSE BEGIN"),
+        QStringLiteral("    FOR SELECT FIRST 1 PROGRESSIVO FROM VRUNPNOTA"),
+        QStringLiteral("        WHERE CONTO = :CONTO AND DATA > :BLOCCO AND DATA <= :DAL_DATA AND (DATA < :DAL_DATA OR ID < :DAL_ID)"),
+        QStringLiteral("        ORDER BY DATA DESC, ID DESC INTO :VECCHIO DO PRECEDENTE = 1;"),
+        QStringLiteral("    IF (PRECEDENTE = 1 AND VECCHIO IS NULL) THEN DAL_ID = NULL;"),
+        QStringLiteral("    ELSE SOMMA = COALESCE(VECCHIO, 0);"),
+        QStringLiteral("  END"),
+        QStringLiteral("  IF (DAL_ID IS NULL) THEN DAL_DATA = BLOCCO + 1;"),
+        QStringLiteral("  FOR SELECT ID, COALESCE(ENTRATA,0)-COALESCE(USCITA,0), PROGRESSIVO FROM VRUNPNOTA"),
+        QStringLiteral("      WHERE CONTO = :CONTO AND DATA >= :DAL_DATA AND (DATA > :DAL_DATA OR ID >= :DAL_ID OR :DAL_ID IS NULL)"),
+        QStringLiteral("      ORDER BY DATA ASC, ID ASC"),
         QStringLiteral("      INTO :ID_MOVIMENTO, :DIFFERENZA, :VECCHIO"),
         QStringLiteral("  DO BEGIN"),
         QStringLiteral("    SOMMA = SOMMA + DIFFERENZA;"),
-        QStringLiteral("    NUOVO = TRUNC(SOMMA * 100 + IIF(SOMMA >= 0, 0.5000001e0, -0.5000001e0)) / 100e0;"),
-        QStringLiteral("    IF (VECCHIO IS DISTINCT FROM CAST(NUOVO AS NUMERIC(18,2))) THEN"),
-        QStringLiteral("      UPDATE VRUNPNOTA SET PROGRESSIVO = :NUOVO WHERE ID = :ID_MOVIMENTO;"),
+        QStringLiteral("    IF (VECCHIO IS DISTINCT FROM SOMMA) THEN"),
+        QStringLiteral("      UPDATE VRUNPNOTA SET PROGRESSIVO = :SOMMA WHERE ID = :ID_MOVIMENTO;"),
         QStringLiteral("  END"),
+        QStringLiteral("  IF (CALCOLATO IS DISTINCT FROM BLOCCO) THEN"),
+        QStringLiteral("    IF (SEGNATO = 1) THEN"),
+        QStringLiteral("      UPDATE TABX SET DATA = :BLOCCO WHERE NOME = '") + kSegnoBloccoProgressivi
+            + QStringLiteral("' AND CODSITUAZIONE = :CONTO;"),
+        QStringLiteral("    ELSE"),
+        QStringLiteral("      INSERT INTO TABX (CODICE, CODPROGETTO, NOME, CODSITUAZIONE, DATA)"),
+        QStringLiteral("        VALUES (GEN_ID(CODICETABXCOUNTER,1), '508', '") + kSegnoBloccoProgressivi
+            + QStringLiteral("', :CONTO, :BLOCCO);"),
         QStringLiteral("END"),
     };
 }

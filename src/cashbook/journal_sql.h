@@ -56,12 +56,19 @@ QStringList sqlImportaMovimento();
 QStringList sqlDataBlocco();
 // The account's row lock (:CONTO), taken before a recalculation.
 QStringList sqlBloccoConto();
+// The date of a movement (:ID), read before a store or a delete moves it.
+QStringList sqlDataMovimento();
+// The TABX name under which each account keeps the block date its balances
+// were last computed from (CODSITUAZIONE the account, DATA the date).
+inline constexpr QLatin1String kSegnoBloccoProgressivi("DataBloccoProgressivi");
 // The recalculation of one account's balances (:CONTO) in one statement on
-// the server: the movements after the block date in date and ID order,
-// summed in double precision from zero, each rounded half away from zero
-// with a small bias (truncate(sum x 100 +/- 0.5000001) / 100, so 0.125
-// gives 0.13, -0.125 gives -0.13, 2.675 gives 2.68), written only where the
-// stored balance differs.
+// the server, in exact two-decimal arithmetic, from the movement at date
+// :DAL_DATA and ID :DAL_ID on (date and ID order); the movements before it
+// keep their balances. Without a start, or when the start's predecessor has
+// no balance or the block date is not the one of the last computation, the
+// whole open period after the block date from zero. Balances are written
+// only where the stored one differs; closed movements and an account
+// without block date are not touched.
 QStringList sqlRicalcoloProgressivi();
 
 // --- initial settings in TABX ------------------------------------------------

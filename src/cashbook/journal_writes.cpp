@@ -26,6 +26,28 @@ void prepara(db::Query& query, db::Database& archivio, db::Transaction& scrittur
     query.sql() = sql;
 }
 
+// The date a movement has in `scrittura`; null when it has none or is gone.
+QDate dataMovimento(db::Database& archivio, db::Transaction& scrittura, qint64 id)
+{
+    db::Query lettura;
+    prepara(lettura, archivio, scrittura, sqlDataMovimento());
+    lettura.paramByName(QStringLiteral("ID")) = id;
+    lettura.open();
+    const QDate data = lettura.eof() ? QDate() : lettura.fieldByName(QStringLiteral("DATA"))->asDate();
+    lettura.close();
+    return data;
+}
+
+// The earlier of two places of one movement; a null date is no place.
+std::optional<InizioRicalcolo> primoLuogo(qint64 id, QDate prima, QDate dopo)
+{
+    if (!prima.isValid() && !dopo.isValid())
+        return std::nullopt;
+    if (!prima.isValid() || (dopo.isValid() && dopo < prima))
+        return InizioRicalcolo{dopo, id};
+    return InizioRicalcolo{prima, id};
+}
+
 } // namespace
 
 QStringList parametriScrittura()
@@ -62,11 +84,14 @@ void bloccaConto(db::Database& archivio, db::Transaction& scrittura, const QStri
     }
 }
 
-void ricalcolaProgressivi(db::Database& archivio, db::Transaction& scrittura, const QString& conto)
+void ricalcolaProgressivi(db::Database& archivio, db::Transaction& scrittura, const QString& conto,
+                          const std::optional<InizioRicalcolo>& dal)
 {
     db::Query ricalcolo;
     prepara(ricalcolo, archivio, scrittura, sqlRicalcoloProgressivi());
     ricalcolo.paramByName(QStringLiteral("CONTO")) = conto;
+    ricalcolo.paramByName(QStringLiteral("DAL_DATA")) = dal ? QVariant(dal->data) : QVariant();
+    ricalcolo.paramByName(QStringLiteral("DAL_ID")) = dal ? QVariant(dal->id) : QVariant();
     ricalcolo.execSQL();
 }
 
@@ -87,6 +112,8 @@ void memorizzaMovimento(db::Database& archivio, const MovimentoDaMemorizzare& mo
 {
     inScrittura(archivio, [&](db::Transaction& scrittura) {
         bloccaConto(archivio, scrittura, movimento.conto);
+        const qint64 id = movimento.id.toLongLong();
+        const QDate prima = nuovo ? QDate() : dataMovimento(archivio, scrittura, id);
         db::Query query;
         if (nuovo) {
             prepara(query, archivio, scrittura, sqlNuovoMovimento(movimento.id, movimento.conto));
@@ -96,7 +123,7 @@ void memorizzaMovimento(db::Database& archivio, const MovimentoDaMemorizzare& mo
         query.execSQL();
         if (query.rowsAffected() == 0)
             throw db::Error(QStringLiteral("Il movimento con ID %1 non è più nell'archivio").arg(movimento.id));
-        ricalcolaProgressivi(archivio, scrittura, movimento.conto);
+        ricalcolaProgressivi(archivio, scrittura, movimento.conto, primoLuogo(id, prima, movimento.data));
     });
 }
 
@@ -104,10 +131,12 @@ void eliminaMovimento(db::Database& archivio, const QString& id, const QString& 
 {
     inScrittura(archivio, [&](db::Transaction& scrittura) {
         bloccaConto(archivio, scrittura, conto);
+        const qint64 chiave = id.toLongLong();
+        const QDate prima = dataMovimento(archivio, scrittura, chiave);
         db::Query query;
         prepara(query, archivio, scrittura, sqlEliminaMovimento(id));
         query.execSQL();
-        ricalcolaProgressivi(archivio, scrittura, conto);
+        ricalcolaProgressivi(archivio, scrittura, conto, primoLuogo(chiave, prima, QDate()));
     });
 }
 

@@ -45,27 +45,36 @@ void inScrittura(db::Database& archivio, const std::function<void(db::Transactio
 // lock is asked for again and read committed sees the new state.
 void bloccaConto(db::Database& archivio, db::Transaction& scrittura, const QString& conto);
 
+// The first movement a change affects, in date and ID order.
+struct InizioRicalcolo {
+    QDate data;
+    qint64 id = 0;
+};
+
 // Recomputes the account's balances in `scrittura`, in one statement on the
-// server: the movements after the block date in date and ID order, summed
-// in double precision from zero, each written rounded half away from zero
-// with a small bias (Arrotonda: truncate(sum x 100 +/- 0.5000001) / 100, so
-// 0.125 gives 0.13, -0.125 gives -0.13, 2.675 gives 2.68), and only where
-// the stored balance differs. Closed movements and an
-// account without block date are not touched.
-void ricalcolaProgressivi(db::Database& archivio, db::Transaction& scrittura, const QString& conto);
+// server, in exact two-decimal arithmetic: from `dal` on, starting from the
+// stored balance of the open movement before it, or the whole period after
+// the block date from zero when `dal` is not given or that balance is in
+// doubt (sqlRicalcoloProgressivi). Either way every open balance ends equal
+// to the sum from zero. Closed movements and an account without block date
+// are not touched.
+void ricalcolaProgressivi(db::Database& archivio, db::Transaction& scrittura, const QString& conto,
+                          const std::optional<InizioRicalcolo>& dal = std::nullopt);
 
 // The account's block date as `transazione` sees it; none when the account
 // has none (or is not there).
 std::optional<QDate> leggiDataBlocco(db::Database& archivio, db::Transaction& transazione, const QString& conto);
 
 // A store in one write transaction: the account locked, the new movement's
-// row inserted (`nuovo`), the store, the account's balances. Throws
+// row inserted (`nuovo`), the store, the account's balances from the earlier
+// of the movement's old and new places. Throws
 // db::Error when the movement is not there (deleted by another user, or no
 // movement at all) or anything fails; then nothing is written.
 void memorizzaMovimento(db::Database& archivio, const MovimentoDaMemorizzare& movimento, bool nuovo);
-// A delete and the balances, likewise.
+// A delete and the balances from the movement's place, likewise.
 void eliminaMovimento(db::Database& archivio, const QString& id, const QString& conto);
-// The balances alone, in a write transaction of their own.
+// The balances alone, the whole open period, in a write transaction of
+// their own.
 void ricalcolaConto(db::Database& archivio, const QString& conto);
 
 } // namespace cashbook

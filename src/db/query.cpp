@@ -109,7 +109,12 @@ void Query::execSQL()
 {
     prepare();
     Firebird::ITransaction* handle = usedTransaction().ensureStarted();
-    rowsAffected_ = static_cast<int>(statement_->execute(handle, valuesFor(*statement_)));
+    statement_->execute(handle, valuesFor(*statement_));
+}
+
+int Query::rowsAffected() const
+{
+    return statement_ ? static_cast<int>(statement_->affectedRecords()) : 0;
 }
 
 bool Query::canModify() const

@@ -54,7 +54,9 @@ public:
     bool prepared() const;
 
     void execSQL();            // throws Error
-    int rowsAffected() const { return rowsAffected_; }
+    // The rows the last execSQL() inserted, updated or deleted, asked of
+    // the server when called (0 once the text changed). Throws Error.
+    int rowsAffected() const;
 
     // Reading by position (DataSet::readByPosition) appends "ROWS a TO b" to
     // the text; the two calls below wrap it as a derived table. On an open
@@ -111,7 +113,6 @@ private:
     std::unique_ptr<Statement> positional_;
     size_t positionalNext_ = 0;
     UpdateSQL* updateObject_ = nullptr;
-    int rowsAffected_ = 0;
 };
 
 } // namespace db

@@ -469,7 +469,7 @@ void Statement::encodeColumn(std::vector<char>& out, const Column& c, const unsi
     }
 }
 
-qint64 Statement::execute(ITransaction* transaction, const QVariantList& values, Record* output)
+void Statement::execute(ITransaction* transaction, const QVariantList& values, Record* output)
 {
     InputMessage in(status_, attachment_.get(), transaction, input_.get(), values);
     if (returnsCursor()) {
@@ -477,7 +477,7 @@ qint64 Statement::execute(ITransaction* transaction, const QVariantList& values,
             statement_->openCursor(&status_, transaction, in.metadata(), in.buffer(), output_.get(), 0));
         cursor->close(&status_);
         cursor.disown();
-        return 0;
+        return;
     }
     const bool hasOutput = !layout_.empty();
     os::clearUpperVectorState();
@@ -488,6 +488,10 @@ qint64 Statement::execute(ITransaction* transaction, const QVariantList& values,
         for (size_t i = 0; i < layout_.size(); ++i)
             (*output)[i] = readColumn(layout_[i], outBuffer_.data(), transaction);
     }
+}
+
+qint64 Statement::affectedRecords()
+{
     if (type_ == isc_info_sql_stmt_insert || type_ == isc_info_sql_stmt_update || type_ == isc_info_sql_stmt_delete
         || isProcedureCall())
         return static_cast<qint64>(statement_->getAffectedRecords(&status_));

@@ -39,8 +39,11 @@ public:
 
     // Runs the statement with values in paramNames() order. A SELECT is
     // opened and closed; an EXECUTE PROCEDURE fills output when given.
-    // Returns the number of rows inserted, updated or deleted.
-    qint64 execute(Firebird::ITransaction* transaction, const QVariantList& values, Record* output = nullptr);
+    void execute(Firebird::ITransaction* transaction, const QVariantList& values, Record* output = nullptr);
+    // The number of rows the last execute() inserted, updated or deleted
+    // (0 for other statements). Asked of the server only here, so a caller
+    // that does not need it pays one round trip per execution, not two.
+    qint64 affectedRecords();
 
     // Opens the cursor of a SELECT; fetch() reads the next row into record
     // and returns false at the end. close() never throws.

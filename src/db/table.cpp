@@ -253,7 +253,8 @@ void Table::doPost(Record& record, const Record* oldRecord)
 
     Statement statement(database, handle, sql);
     Record stored;
-    if (statement.execute(handle, values, &stored) == 0)
+    statement.execute(handle, values, &stored);
+    if (statement.affectedRecords() == 0)
         throw Error(QStringLiteral("Il record non esiste più nella tabella %1: è stato modificato o cancellato "
                                    "da un altro utente").arg(schema_.name));
     if (stored.size() == record.size())
@@ -267,7 +268,8 @@ void Table::doDelete(const Record& record)
     QVariantList values;
     const QString sql = QStringLiteral("DELETE FROM %1").arg(sqlIdentifier(schema_.name)) + whereClause(record, values);
     Statement statement(database, handle, sql);
-    if (statement.execute(handle, values) == 0)
+    statement.execute(handle, values);
+    if (statement.affectedRecords() == 0)
         throw Error(QStringLiteral("Il record non esiste più nella tabella %1: è stato modificato o cancellato "
                                    "da un altro utente").arg(schema_.name));
 }

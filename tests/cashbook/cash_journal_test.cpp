@@ -107,7 +107,7 @@ TEST_F(CashJournal, OpeningModeOnePresetsDateThenIdAndGoesToTheLast)
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    archivio.execute(QStringLiteral("INSERT INTO TABX (CODICE, NOME, TESTO, UTENTE) VALUES (1, 'ModoAperturaGrigliaVrunda', '1', 1)"));
+    archivio.execute(QStringLiteral("INSERT INTO TABX (CODICE, NOME, TESTO, UTENTE) VALUES (GEN_ID(CODICETABXCOUNTER,1), 'ModoAperturaGrigliaVrunda', '1', 1)"));
     TVrunPNotaForm* form = openJournal(1, 1);
     ASSERT_NE(form, nullptr);
     const auto order = archivio.rows(QStringLiteral("SELECT NomeCampo, Ordinamento FROM STOASP1 WHERE Ordinamento IS NOT NULL ORDER BY Ordinamento"));

@@ -57,7 +57,7 @@ protected:
         ASSERT_NE(primo, nullptr);
         primo->close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        archivio.execute(QStringLiteral("INSERT INTO TABX (CODICE, NOME, TESTO, UTENTE) VALUES (1, 'ModoAperturaGrigliaVrunda', '1', 1)"));
+        archivio.execute(QStringLiteral("INSERT INTO TABX (CODICE, NOME, TESTO, UTENTE) VALUES (GEN_ID(CODICETABXCOUNTER,1), 'ModoAperturaGrigliaVrunda', '1', 1)"));
         form = apriCassa();
         ASSERT_NE(form, nullptr);
     }

@@ -41,3 +41,27 @@ TEST(HostSetup, ServerArchiveIsCreatedOnceAndKept)
     EXPECT_EQ(archive.value(QStringLiteral("SELECT COUNT(*) FROM VRUNCONTI")).toInt(), accounts + 1);
     EXPECT_EQ(archive.value(QStringLiteral("SELECT COUNT(*) FROM VRUNPNOTA")).toInt(), movements);
 }
+
+TEST(HostSetup, TheJournalsDescendingIndexIsOnANewArchiveAndAddedToAnOldOne)
+{
+    QTemporaryDir hostFolder;
+    host::SetupOptions options;
+    const QString archivio = hostFolder.path() + QStringLiteral("/dati/archivio.fdb");
+    const QString indice = QStringLiteral("SELECT RDB$INDEX_TYPE, RDB$RELATION_NAME FROM RDB$INDICES "
+                                          "WHERE RDB$INDEX_NAME = 'VRUNPNOTA_CONTO_DATA_DESC'");
+    const QString aggiunto = QStringLiteral("Aggiunto l'indice VRUNPNOTA_CONTO_DATA_DESC all'archivio %1").arg(archivio);
+    const QList<QVariantList> descending = {{1, QStringLiteral("VRUNPNOTA")}};
+
+    EXPECT_FALSE(host::initHostFolder(hostFolder.path(), options).contains(aggiunto));
+    {
+        test_support::TestConnection archive(archivio);
+        EXPECT_EQ(archive.rows(indice), descending) << "made with the schema";
+        // An archive made before the index was in the schema.
+        archive.execute(QStringLiteral("DROP INDEX VRUNPNOTA_CONTO_DATA_DESC"));
+        ASSERT_TRUE(archive.rows(indice).isEmpty());
+    }
+    EXPECT_EQ(host::initHostFolder(hostFolder.path(), options), QStringList{aggiunto});
+    test_support::TestConnection archive(archivio);
+    EXPECT_EQ(archive.rows(indice), descending);
+    EXPECT_TRUE(host::initHostFolder(hostFolder.path(), options).isEmpty()) << "added once";
+}
