@@ -127,6 +127,8 @@ QString userReason(const Error& error)
         return QStringLiteral("I dati sono in uso da parte di un altro utente o di un'altra sessione di lavoro.");
     if (find(status, {isc_string_truncation}))
         return tooLong(status);
+    if (find(status, {isc_exception_integer_divide_by_zero, isc_exception_float_divide_by_zero}))
+        return QStringLiteral("Il calcolo divide per zero.");
     if (find(status, {isc_numeric_out_of_range, isc_exception_integer_overflow, isc_exception_float_overflow,
                       isc_arith_except}))
         return QStringLiteral("Il numero è fuori dall'intervallo ammesso dal campo.");
@@ -148,6 +150,13 @@ QString userReason(const Error& error)
     }
     if (const QString text = archiveException(status); !text.isEmpty())
         return QStringLiteral("L'archivio ha rifiutato l'operazione: %1.").arg(text);
+    if (const StatusEntry* e = find(status, {isc_convert_error})) {
+        const QString value = e->strings.isEmpty() ? QString() : e->strings.constFirst();
+        return value.isNull() ? QStringLiteral("Un valore non è del tipo del campo a cui è destinato.")
+                              : QStringLiteral("Il valore \"%1\" non è del tipo del campo a cui è destinato (numero, data o testo).").arg(value);
+    }
+    if (error.sqlCode() == -104)
+        return QStringLiteral("L'istruzione inviata all'archivio non è scritta correttamente.");
     if (error.sqlCode() == -204)
         return QStringLiteral("Un oggetto richiesto non esiste nell'archivio.");
     if (error.sqlCode() == -551)

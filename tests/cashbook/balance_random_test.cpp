@@ -38,7 +38,8 @@ protected:
     {
         const qint64 centesimi = caso.bounded(10) == 0 ? 999999999999999LL - caso.bounded(1000)
                                                        : qint64(caso.bounded(100000));
-        return QStringLiteral("%1,%2").arg(centesimi / 100).arg(centesimi % 100, 2, 10, QLatin1Char('0'));
+        // As the store takes it: the SQL number the typed amount was read into.
+        return QStringLiteral("%1.%2").arg(centesimi / 100).arg(centesimi % 100, 2, 10, QLatin1Char('0'));
     }
 
     // Sixty days around the block dates: many movements share a date, and
@@ -84,8 +85,12 @@ protected:
                 inserimento.paramByName(QStringLiteral("CONTO")) = conto;
                 inserimento.paramByName(QStringLiteral("DATA")) = m.data;
                 inserimento.paramByName(QStringLiteral("DESCRIZIONE")) = m.descrizione;
-                inserimento.paramByName(QStringLiteral("ENTRATA")) = m.entrata.isEmpty() ? QVariant() : QVariant(m.entrata);
-                inserimento.paramByName(QStringLiteral("USCITA")) = m.uscita.isEmpty() ? QVariant() : QVariant(m.uscita);
+                // A parameter's text is read in the program's own format.
+                const auto importo = [](const QString& sql) {
+                    return sql.isEmpty() ? QVariant() : QVariant(QString(sql).replace(QLatin1Char('.'), QLatin1Char(',')));
+                };
+                inserimento.paramByName(QStringLiteral("ENTRATA")) = importo(m.entrata);
+                inserimento.paramByName(QStringLiteral("USCITA")) = importo(m.uscita);
                 inserimento.execSQL();
             }
             bloccaConto(database(), scrittura, conto);

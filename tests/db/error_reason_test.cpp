@@ -99,6 +99,12 @@ TEST_F(EngineFailures, EachIsToldInItalian)
          "Il campo NESSUNO non esiste nell'archivio."},
         {"existing table", [&] { exec(QStringLiteral("CREATE TABLE MOVIMENTI (X INTEGER)")); },
          "La tabella MOVIMENTI esiste già nell'archivio."},
+        {"value of another type", [&] { exec(QStringLiteral("UPDATE MOVIMENTI SET IMPORTO='12,5' WHERE ID=1")); },
+         "Il valore \"12,5\" non è del tipo del campo a cui è destinato (numero, data o testo)."},
+        {"division by zero", [&] { exec(QStringLiteral("UPDATE MOVIMENTI SET IMPORTO=IMPORTO/0 WHERE ID=1")); },
+         "Il calcolo divide per zero."},
+        {"syntax", [&] { exec(QStringLiteral("UPDATE MOVIMENTI SET IMPORTO=(1 WHERE ID=1")); },
+         "L'istruzione inviata all'archivio non è scritta correttamente."},
         {"no permission",
          [&] {
              altro = other(QStringLiteral("ESTRANEO"));

@@ -252,7 +252,7 @@ TEST_F(PrintFlowTest, TheQuickReportOfTheJournalShowsEveryColumnAndTotalsToTheCe
         form->Generatore->Codici.SettaCodice(form->Risposta()->fieldByName(QString::fromLatin1(campo))->fieldNo(),
                                              valore);
     };
-    codice("ENTRATA", 10); // totalled as the grid shows it
+    codice("ENTRATA", 10); // totalled as the grid shows it: with its scale's two decimals
     codice("USCITA", 11);  // totalled, grouped with two decimals
     script.expectModal(QStringLiteral("TitStForm"), [](ui::Form& d) {
         auto& dialogo = static_cast<output::TTitStForm&>(d);
@@ -269,7 +269,8 @@ TEST_F(PrintFlowTest, TheQuickReportOfTheJournalShowsEveryColumnAndTotalsToTheCe
     EXPECT_EQ(righe[3], QStringLiteral("|ID         |CONTO               |DATA      |DESCRIZIONE") + QString(29, QLatin1Char(' '))
                             + QStringLiteral("|ENTRATA   |USCITA    |PROGRESSIVO|"));
     EXPECT_EQ(righe[9], QStringLiteral("|5          |BANCA               |10/01/2024|Verdi") + QString(35, QLatin1Char(' '))
-                            + QStringLiteral("|10        |      5,00|           |"));
+                            + QStringLiteral("|10,00     |      5,00|           |"))
+        << righe[9].toStdString();
     EXPECT_EQ(righe[10], QString(righe[3].size(), QLatin1Char('-')));
     // 100 + 50,5 + 200,25 - 2,75 + 10 and 5.
     EXPECT_EQ(righe[11], QStringLiteral("|           |                    |          |") + QString(40, QLatin1Char(' '))
