@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,6 +38,32 @@ TEST(ShellOpen, StartsTheProgramWithTheMappedFile)
     QFile::setPermissions(drive.path() + "/uscita/Tocca", QFile::ReadOwner | QFile::ExeOwner);
     ASSERT_TRUE(os::shellOpen("c:\\uscita\\tocca", drive.path() + "/secondo.txt"));
     EXPECT_TRUE(appears(drive.path() + "/secondo.txt"));
+}
+
+TEST(ShellOpen, TheProgramEndsOnTheSignalsTheHostReadsItself)
+{
+    // The host blocks SIGTERM and SIGINT to read them on its UI thread.
+    sigset_t termination, before;
+    sigemptyset(&termination);
+    sigaddset(&termination, SIGTERM);
+    sigaddset(&termination, SIGINT);
+    ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &termination, &before), 0);
+
+    QTemporaryDir folder;
+    const QString script = folder.path() + "/maschera";
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\ngrep SigBlk /proc/$$/status > \"$1.tmp\" && mv \"$1.tmp\" \"$1\"\n");
+    file.close();
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::ExeOwner);
+    const bool started = os::shellOpen(script, folder.path() + "/bloccati.txt");
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    ASSERT_TRUE(started);
+
+    ASSERT_TRUE(appears(folder.path() + "/bloccati.txt"));
+    QFile blocked(folder.path() + "/bloccati.txt");
+    ASSERT_TRUE(blocked.open(QIODevice::ReadOnly));
+    EXPECT_EQ(blocked.readAll().simplified(), QByteArray("SigBlk: 0000000000000000"));
 }
 
 TEST(ShellOpen, FailsForAMissingProgram)
