@@ -108,7 +108,7 @@ TAvKVXGrForm::TAvKVXGrForm(QWidget* owner)
     Panel1->setObjectName(QStringLiteral("Panel1"));
     ButtonOk = new QPushButton(QStringLiteral("OK"), Panel1);
     ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
-    ButtonCancel = new QPushButton(QStringLiteral("Cancel"), Panel1);
+    ButtonCancel = new QPushButton(QStringLiteral("Annulla"), Panel1);
     ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
     auto* pulsanti = new QHBoxLayout(Panel1);
     pulsanti->addStretch();

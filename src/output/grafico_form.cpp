@@ -127,7 +127,7 @@ void TGraficoForm::creaControlli()
     ButtonVisualizza = pulsante("ButtonVisualizza", QStringLiteral("&Visualizza"), QRect(490, 430, 88, 27));
     ButtonChiudi = pulsante("ButtonChiudi", QStringLiteral("Ch&iudi"), QRect(584, 430, 88, 27));
     ButtonOK = pulsante("ButtonOK", QStringLiteral("OK"), QRect(240, 91, 85, 27));
-    ButtonCancel = pulsante("ButtonCancel", QStringLiteral("Cancel"), QRect(240, 124, 85, 27));
+    ButtonCancel = pulsante("ButtonCancel", QStringLiteral("Annulla"), QRect(240, 124, 85, 27));
     ButtonOK->hide();
     ButtonCancel->hide();
 

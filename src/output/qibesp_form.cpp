@@ -97,7 +97,7 @@ void TQIBEspForm::creaControlli()
     EditTipoExport->setItemIndex(kTesto);
     BitBtnApriExcel = ui::namedButton(this, QStringLiteral("BitBtnApriExcel"), QStringLiteral("Apri Excel"), 16);
     OKBtn = ui::namedButton(this, QStringLiteral("OKBtn"), QStringLiteral("OK"), 32);
-    CancelBtn = ui::namedButton(this, QStringLiteral("CancelBtn"), QStringLiteral("Cancel"), 16);
+    CancelBtn = ui::namedButton(this, QStringLiteral("CancelBtn"), QStringLiteral("Annulla"), 16);
     setDefaultButton(OKBtn);
     setCancelButton(CancelBtn);
     setButtonResult(CancelBtn, ui::mrCancel);

@@ -111,7 +111,7 @@ void TTitStForm::creaControlli()
     ButtonFontStampa->hide();
     ButtonEditReport->hide();
     OKBtn = ui::namedButton(this, QStringLiteral("OKBtn"), QStringLiteral("OK"), 32);
-    CancelBtn = ui::namedButton(this, QStringLiteral("CancelBtn"), QStringLiteral("Cancel"), 16);
+    CancelBtn = ui::namedButton(this, QStringLiteral("CancelBtn"), QStringLiteral("Annulla"), 16);
     setDefaultButton(OKBtn);
     setCancelButton(CancelBtn);
     setButtonResult(CancelBtn, ui::mrCancel);

@@ -86,7 +86,7 @@ TCalcSommaForm::TCalcSommaForm(QWidget* owner, const QString& tabellaPrincipale,
     ButtonOk = new QPushButton(QStringLiteral("Ok"), this);
     ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
     ButtonOk->setAutoDefault(false);
-    ButtonCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    ButtonCancel = new QPushButton(QStringLiteral("Annulla"), this);
     ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
     ButtonCancel->setAutoDefault(false);
     setDefaultButton(ButtonOk);

@@ -29,7 +29,7 @@ public:
     TCalcSommaForm(QWidget* owner, const QString& tabellaPrincipale, db::Database* database);
     ~TCalcSommaForm() override;
 
-    // 1 after "Ok" with a field and a title, 2 after "Cancel".
+    // 1 after "Ok" with a field and a title, 2 after "Annulla".
     int Scelta = 2;
 
     QLabel* Label1 = nullptr;

@@ -88,7 +88,7 @@ TEditCondForm::TEditCondForm(QWidget* owner)
     OKBtn = new QPushButton(QStringLiteral("OK"), Panel1);
     OKBtn->setObjectName(QStringLiteral("OKBtn"));
     OKBtn->setFixedSize(75, 25);
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), Panel1);
+    CancelBtn = new QPushButton(QStringLiteral("Annulla"), Panel1);
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
     CancelBtn->setFixedSize(75, 25);
     setDefaultButton(OKBtn);

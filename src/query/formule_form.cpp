@@ -88,7 +88,7 @@ TFormuleForm::TFormuleForm(QWidget* owner, TTabIntTmp& tabella)
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
     OKBtn->setObjectName(QStringLiteral("OKBtn"));
     OKBtn->setFixedSize(75, 25);
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelBtn = new QPushButton(QStringLiteral("Annulla"), this);
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
     CancelBtn->setFixedSize(75, 25);
     setDefaultButton(OKBtn);

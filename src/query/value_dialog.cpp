@@ -34,7 +34,7 @@ DialogoValore::DialogoValore(QWidget* owner, const QString& nome, const QString&
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
     OKBtn->setObjectName(QStringLiteral("OKBtn"));
     OKBtn->setGeometry(77, 114, 75, 25);
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelBtn = new QPushButton(QStringLiteral("Annulla"), this);
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
     CancelBtn->setGeometry(165, 114, 75, 25);
     setDefaultButton(OKBtn);

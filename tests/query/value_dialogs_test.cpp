@@ -140,7 +140,7 @@ TEST_F(ValueDialogs, RangeDatesAreValidatedAndRewritten)
 {
     const CasoDate casi[] = {
         {"only the start date", "1/2/2024", "", true, "01/02/2024", ""},
-        {"only the end date", "", "5/3/24", true, "", "05/03/2024"},
+        {"only the end date, its year in two digits", "", "5/3/24", true, "", "05/03/CC24"},
         {"both dates", "01/02/2024", "29/2/2024", true, "01/02/2024", "29/02/2024"},
         {"no date at all", "", "", true, "", ""},
         {"an impossible day", "31/02/2024", "", false, "31/02/2024", ""},
@@ -164,7 +164,10 @@ TEST_F(ValueDialogs, RangeDatesAreValidatedAndRewritten)
         EXPECT_EQ(dialogo.ShowModal(), caso.accettato ? ui::mrOk : ui::mrCancel);
         EXPECT_EQ(dialogo.Scelta, caso.accettato ? 1 : 2);
         EXPECT_EQ(dialogo.EditData1->text(), QLatin1String(caso.dopo1));
-        EXPECT_EQ(dialogo.EditData2->text(), QLatin1String(caso.dopo2));
+        // A two-digit year is taken in the current century, whatever today is.
+        EXPECT_EQ(dialogo.EditData2->text(),
+                  QString::fromLatin1(caso.dopo2).replace(QStringLiteral("CC"),
+                                                           QString::number(QDate::currentDate().year() / 100)));
         EXPECT_EQ(script.pending(), 0);
     }
 }
@@ -395,10 +398,10 @@ TEST_F(ValueDialogs, WindowsShowTheirCaptionSizeAndWholeTexts)
              return form;
          },
          "Range Valori", {329, 159},
-         {"Inserisci i valori dell' intervallo", "iniziale:", "finale  :", "OK", "Cancel"}},
-        {[] { return new query::TOrvIn1Form; }, "Dialog", {317, 148}, {"Inserisci il valore:", "OK", "Cancel"}},
-        {[] { return new query::TOrvDataForm; }, "Dialog", {317, 148}, {"Inserisci la data:", "OK", "Cancel"}},
-        {[] { return new query::TEditCondForm; }, "EDITAZIONE CONDIZIONE QUERY", {520, 180}, {"OK", "Cancel"}},
+         {"Inserisci i valori dell' intervallo", "iniziale:", "finale  :", "OK", "Annulla"}},
+        {[] { return new query::TOrvIn1Form; }, "Dialog", {317, 148}, {"Inserisci il valore:", "OK", "Annulla"}},
+        {[] { return new query::TOrvDataForm; }, "Dialog", {317, 148}, {"Inserisci la data:", "OK", "Annulla"}},
+        {[] { return new query::TEditCondForm; }, "EDITAZIONE CONDIZIONE QUERY", {520, 180}, {"OK", "Annulla"}},
     };
     for (const CasoAspetto& caso : casi) {
         SCOPED_TRACE(caso.caption);
