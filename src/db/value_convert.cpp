@@ -53,7 +53,7 @@ QString toText(const QVariant& value)
     case QMetaType::QTime:
         return timeToText(value.toTime());
     case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        return value.toBool() ? QStringLiteral("Sì") : QStringLiteral("No");
     case QMetaType::QByteArray:
         return QString::fromUtf8(value.toByteArray());
     default:
@@ -211,9 +211,13 @@ QVariant convertValue(const QVariant& value, FieldType type)
             return value.toDouble() != 0;
         if (isText(value)) {
             const QString t = toText(value).trimmed().toLower();
-            if (t == QLatin1String("true") || t == QLatin1String("1") || t == QLatin1String("vero"))
+            // How a logical value is shown ("Sì", "No") reads back, and so
+            // do the English words other programs write.
+            if (t == QLatin1String("true") || t == QLatin1String("1") || t == QLatin1String("vero")
+                || t == QStringLiteral("sì") || t == QLatin1String("si"))
                 return true;
-            if (t == QLatin1String("false") || t == QLatin1String("0") || t == QLatin1String("falso"))
+            if (t == QLatin1String("false") || t == QLatin1String("0") || t == QLatin1String("falso")
+                || t == QLatin1String("no"))
                 return false;
         }
         refuse(value, "logico");

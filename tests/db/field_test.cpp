@@ -88,9 +88,15 @@ TEST_F(FieldTest, TextConvertsToTheFieldType)
     f("DT")->setDisplayFormat(QStringLiteral("dd/mm/yyyy hh:nn"));
     EXPECT_EQ(f("DT")->displayText(), QStringLiteral("01/03/2024 08:30"));
 
+    // A logical value shows in Italian, and what it shows reads back.
     f("B")->setAsString(QStringLiteral("true"));
     EXPECT_TRUE(f("B")->asBoolean());
-    EXPECT_EQ(f("B")->asString(), QStringLiteral("True"));
+    EXPECT_EQ(f("B")->asString(), QStringLiteral("Sì"));
+    f("B")->setAsString(QStringLiteral("No"));
+    EXPECT_FALSE(f("B")->asBoolean());
+    EXPECT_EQ(f("B")->asString(), QStringLiteral("No"));
+    f("B")->setAsString(QStringLiteral("Sì"));
+    EXPECT_TRUE(f("B")->asBoolean());
 
     f("M")->setValue(QStringLiteral("riga 1\nriga 2 è´"));
     EXPECT_EQ(f("M")->asString(), QStringLiteral("riga 1\nriga 2 è´"));
