@@ -68,7 +68,8 @@ public:
         ambiente.insert(QStringLiteral("VRUNDA_TABELLE_FIGLIO"), ruolo);
         processo.setProcessEnvironment(ambiente);
         processo.start(QCoreApplication::applicationFilePath(),
-                       {QStringLiteral("--gtest_filter=WorkTableChild.Runs")});
+                       {QStringLiteral("--gtest_also_run_disabled_tests"),
+                        QStringLiteral("--gtest_filter=WorkTableChild.DISABLED_Runs")});
     }
     ~Figlio()
     {
@@ -100,8 +101,9 @@ protected:
 
 } // namespace
 
-// The child side of the tests below; skipped when not started by them.
-TEST(WorkTableChild, Runs)
+// The child side of the tests below. Disabled, so that a run of the tests
+// neither lists it nor counts it as skipped: only the tests start it.
+TEST(WorkTableChild, DISABLED_Runs)
 {
     const QString ruolo = qEnvironmentVariable("VRUNDA_TABELLE_FIGLIO");
     if (ruolo.isEmpty())
