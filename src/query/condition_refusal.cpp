@@ -44,6 +44,7 @@ std::optional<QString> rifiuto(const ProvaSelectFn& prova, const QStringList& sq
 
 QString MotivoRifiuto(const db::Error& errore)
 {
+    // The usual ways a typed condition fails, in the words of the query.
     switch (errore.sqlCode()) {
     case -104:
         return QStringLiteral("errore di sintassi");
@@ -57,7 +58,9 @@ QString MotivoRifiuto(const db::Error& errore)
     case -804:
         return QStringLiteral("funzione o argomenti non validi");
     default:
-        return QStringLiteral("condizione non accettata dall'archivio");
+        // Whatever is not about how the condition is written (a lock, a lost
+        // connection, a permission) is told as everywhere else.
+        return db::userText(errore);
     }
 }
 
