@@ -87,7 +87,8 @@ void EseguiPasso(PassoRisposta passo, db::DataSet& sorgente, const QStringList& 
     std::vector<db::FieldDef> definizioni;
     for (int numero = 0; numero < sorgente.fieldCount(); ++numero) {
         const db::Field* campo = sorgente.fieldByNumber(numero);
-        definizioni.push_back({nomeLibero(campo->fieldName(), definizioni), campo->dataType(), campo->size()});
+        definizioni.push_back(
+            {nomeLibero(campo->fieldName(), definizioni), campo->dataType(), campo->size(), false, campo->scale()});
     }
 
     std::vector<int> campiFormula;
@@ -97,7 +98,9 @@ void EseguiPasso(PassoRisposta passo, db::DataSet& sorgente, const QStringList& 
         if (!campo)
             throw FormulaNonValida(QStringLiteral("Campo %1 non presente nella risposta").arg(colonna.campo));
         campiFormula.push_back(campo->fieldNo());
-        definizioni.push_back({nomeLibero(colonna.nome, definizioni), db::FieldType::Float, 0});
+        // A running sum of amounts is an amount; an integer part has none.
+        const int decimali = passo == PassoRisposta::SommaProgressiva ? campo->scale() : 0;
+        definizioni.push_back({nomeLibero(colonna.nome, definizioni), db::FieldType::Float, 0, false, decimali});
     }
 
     tabella.fieldDefs() = definizioni;

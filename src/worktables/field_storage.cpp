@@ -99,7 +99,10 @@ QString declaredType(const db::FieldDef& def)
     case db::FieldType::Integer: return QStringLiteral("INT");
     case db::FieldType::Largeint: return QStringLiteral("BIGINT");
     case db::FieldType::AutoInc: return QStringLiteral("AUTOINC");
-    case db::FieldType::Float: return QStringLiteral("DOUBLE");
+    // A scaled number keeps its decimals in the declaration, so the copy of
+    // an amount shows "100,00" as the answer did.
+    case db::FieldType::Float:
+        return def.scale > 0 ? QStringLiteral("DOUBLE(18,%1)").arg(def.scale) : QStringLiteral("DOUBLE");
     case db::FieldType::Date: return QStringLiteral("DATE");
     case db::FieldType::Time: return QStringLiteral("TIME");
     case db::FieldType::DateTime: return QStringLiteral("TIMESTAMP");
@@ -115,11 +118,18 @@ QString declaredType(const db::FieldDef& def)
 bool readDeclaredType(const QString& declared, db::FieldDef& def)
 {
     static const QRegularExpression varchar(QStringLiteral(R"(^VARCHAR\s*\(\s*(\d+)\s*\)$)"));
+    static const QRegularExpression scaled(QStringLiteral(R"(^DOUBLE\s*\(\s*\d+\s*,\s*(\d+)\s*\)$)"));
     const QString type = declared.trimmed().toUpper();
     def.size = 0;
+    def.scale = 0;
     if (const QRegularExpressionMatch m = varchar.match(type); m.hasMatch()) {
         def.type = db::FieldType::String;
         def.size = m.captured(1).toInt();
+        return true;
+    }
+    if (const QRegularExpressionMatch m = scaled.match(type); m.hasMatch()) {
+        def.type = db::FieldType::Float;
+        def.scale = m.captured(1).toInt();
         return true;
     }
     static const std::pair<const char*, db::FieldType> kTypes[] = {

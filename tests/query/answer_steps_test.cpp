@@ -22,6 +22,11 @@ TEST_F(QueryTest, RunningSumFollowsTheOrderListIntoItsWorkTable)
     EXPECT_EQ(colonna(*mostrata, QStringLiteral("ID")), QStringList({"5", "1", "2", "3", "4"}));
     EXPECT_EQ(colonna(*mostrata, QStringLiteral("PROG")), QStringList({"10", "110", "160,5", "360,75", "358"}));
     EXPECT_EQ(mostrata->fieldByName(QStringLiteral("DATA"))->dataType(), db::FieldType::Date);
+    // The copied amounts keep their cents as the answer shows them, and their
+    // running sum is an amount too.
+    mostrata->first();
+    EXPECT_EQ(mostrata->fieldByName(QStringLiteral("ENTRATA"))->displayText(), QStringLiteral("10,00"));
+    EXPECT_EQ(mostrata->fieldByName(QStringLiteral("PROG"))->displayText(), QStringLiteral("10,00"));
     EXPECT_TRUE(QFileInfo::exists(host.driveC() + QStringLiteral("LAVORO/QUERY/RISPTMP/SUMPROG/SUMPROG.DB")));
 
     // A second run finds its own table of the first one free again.
@@ -38,6 +43,9 @@ TEST_F(QueryTest, IntegerPartTruncatesTowardZero)
     db::DataSet* mostrata = generatore->RispostaMostrata();
     EXPECT_EQ(mostrata->fieldNames(), QStringList({"ID", "ENTRATA", "INTERO"}));
     EXPECT_EQ(colonna(*mostrata, QStringLiteral("INTERO")), QStringList({"100", "50", "200", "-2", "10"}));
+    mostrata->first();
+    EXPECT_EQ(mostrata->fieldByName(QStringLiteral("INTERO"))->displayText(), QStringLiteral("100"));
+    EXPECT_EQ(mostrata->fieldByName(QStringLiteral("ENTRATA"))->displayText(), QStringLiteral("100,00"));
     EXPECT_TRUE(QFileInfo::exists(host.driveC() + QStringLiteral("LAVORO/QUERY/RISPTMP/INTERO/INTERO.DB")));
 }
 
