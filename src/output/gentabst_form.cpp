@@ -1,6 +1,7 @@
 #include "output/gentabst_form.h"
 
 #include "output/folder_text.h"
+#include "output/text_lines.h"
 #include "query/work_table_reservation.h"
 
 namespace output {
@@ -78,7 +79,9 @@ void TGenTabStForm::CreaRigheT()
     TabRigheT.fieldDefs() = {{QStringLiteral("NumeroPagina"), db::FieldType::Smallint, 0, false},
                              {QStringLiteral("NumeroRiga"), db::FieldType::Float, 0, false},
                              {QStringLiteral("TipoRiga"), db::FieldType::Smallint, 0, false},
-                             {QStringLiteral("Descrizione"), db::FieldType::String, 136, false}};
+                             // As wide as the longest line the print makes, its
+                             // closing "|" included.
+                             {QStringLiteral("Descrizione"), db::FieldType::String, kLunghezzaRigaStampa, false}};
     TabRigheT.setPrimaryIndex(QStringLiteral("NumeroPagina;NumeroRiga"));
     query::RicreaTabella(TabRigheT, directoryLavoro_ + QStringLiteral("STAMPE\\TEXT\\RIGHET"),
                          QStringLiteral("RIGHET.DB"));
@@ -117,7 +120,7 @@ void TGenTabStForm::AggiungiRiga(const QString& testo)
 void TGenTabStForm::scriviRiga(const QString& testo)
 {
     ++righe_;
-    righeInAttesa_.push_back({QVariant(pagina_), QVariant(double(righe_)), QVariant(), QVariant(testo.left(136))});
+    righeInAttesa_.push_back({QVariant(pagina_), QVariant(double(righe_)), QVariant(), QVariant(testo.left(kLunghezzaRigaStampa))});
     if (righeInAttesa_.size() >= kRigheBlocco)
         scriviPendenti();
 }

@@ -249,6 +249,23 @@ TEST_F(TextPagesTest, PagesWithAndWithoutNumbers)
     }
 }
 
+// A line as wide as the print makes one keeps its closing rule.
+TEST_F(TextPagesTest, TheWidestLineIsKeptWhole)
+{
+    output::TGenTabStForm costruttore(nullptr, {"Titolo", "Note", "", "|A|", "---"}, false, QStringLiteral("DITTA"),
+                                      QStringLiteral("C:\\LAVORO\\"), 50);
+    costruttore.CreaTestatT();
+    costruttore.CreaRigheT();
+    costruttore.Inizia();
+    const QString riga = QLatin1Char('|') + QString(output::kLunghezzaRigaStampa - 2, QLatin1Char('x')) + QLatin1Char('|');
+    costruttore.AggiungiRiga(riga);
+    costruttore.TerminaUltimaPagina();
+    const QList<QStringList> fogli = pagine(costruttore.TabRigheT);
+    ASSERT_FALSE(fogli.isEmpty());
+    ASSERT_GT(fogli.front().size(), 5);
+    EXPECT_EQ(fogli.front()[5], riga);
+}
+
 // The disk fills while the pages are written (here: the largest file the
 // process may write is reached): the error goes on, and neither table is
 // left behind holding the space the next print needs.
