@@ -1,8 +1,13 @@
 // Exporting a query answer of 1,000,000 movements (or the count given) to a
 // text file as "&Esporta" does it, from the answer shown in the query
-// window to the file closed. Baselines: isql-fb writing the same SELECT's
-// rows to a file (OUTPUT) in one session, and the engine's API fetching
-// them in this process (the least any export can cost: no text at all).
+// window to the file closed, against the engine's API fetching the same
+// rows in this process (the least any export can cost: no text at all).
+//
+// The text export against the least a program can do to write the same
+// file: the engine's API fetching the same SELECT's rows and a plain loop
+// formatting each one into large blocks. Each run is a process of its own,
+// so its peak memory is its own; the two files are compared byte for byte.
+// At two sizes, so that a peak growing with the rows shows.
 //
 // Workbooks: the spreadsheet library writing 100,000 and 1,000,000 rows to
 // .xlsx and 65,536 to .xls, each in a process of its own so that its peak
@@ -10,10 +15,11 @@
 // the same kind of process. The peak must not grow with the rows.
 #include "bench_support.h"
 #include "engine_session.h"
-#include "isql_session.h"
 
+#include "db/error.h"
 #include "db/table.h"
 #include "os/library.h"
+#include "os/windows_1252.h"
 #include "output/text_export.h"
 #include "query/ibfquer_form.h"
 #include "query/iblquery_form.h"
@@ -25,7 +31,9 @@
 #include <QProcess>
 #include <QTextStream>
 #include <algorithm>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -38,12 +46,101 @@ QString selectPrime(int righe)
         .arg(righe);
 }
 
+// The baseline of the text export: every row of `select` fetched by the
+// engine's API and written to `percorso` by a plain loop, as the export
+// writes it with ";" after each value, no fixed widths and no number
+// columns wider than their values (ID, text, date, NUMERIC(15,2) only).
+void scriviBase(bench::EngineSession& sessione, const QString& select, const QString& percorso)
+{
+    sessione.startTransaction(bench::EngineSession::Kind::Read);
+    QFile file(percorso);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw db::Error(QStringLiteral("Impossibile scrivere %1").arg(percorso));
+    QByteArray blocco;
+    blocco.reserve((1 << 16) + 4096);
+    struct Colonna {
+        unsigned tipo;
+        int scala;
+        unsigned dove;
+        unsigned nullo;
+    };
+    std::vector<Colonna> colonne;
+    db::FbStatus stato;
+    const QDate zero(1858, 11, 17);
+    sessione.fetch(select, [&](const unsigned char* messaggio, Firebird::IMessageMetadata* metadati) {
+        if (colonne.empty()) {
+            for (unsigned i = 0; i < metadati->getCount(&stato); ++i) {
+                colonne.push_back({metadati->getType(&stato, i) & ~1u, metadati->getScale(&stato, i),
+                                   metadati->getOffset(&stato, i), metadati->getNullOffset(&stato, i)});
+                blocco += metadati->getAlias(&stato, i);
+                blocco += ';';
+            }
+            blocco += "\r\n";
+        }
+        for (const Colonna& c : colonne) {
+            const unsigned char* valore = messaggio + c.dove;
+            short nullo = 0;
+            std::memcpy(&nullo, messaggio + c.nullo, sizeof nullo);
+            if (!nullo) {
+                if (c.tipo == SQL_LONG) {
+                    qint32 n = 0;
+                    std::memcpy(&n, valore, sizeof n);
+                    blocco += QByteArray::number(n);
+                } else if (c.tipo == SQL_INT64) {
+                    qint64 n = 0;
+                    std::memcpy(&n, valore, sizeof n);
+                    // Exact, with the decimal comma of the export's numbers.
+                    qint64 divisore = 1;
+                    for (int cifra = 0; cifra < -c.scala; ++cifra)
+                        divisore *= 10;
+                    const qint64 assoluto = n < 0 ? -n : n;
+                    if (n < 0)
+                        blocco += '-';
+                    blocco += QByteArray::number(assoluto / divisore);
+                    if (divisore > 1) {
+                        blocco += ',';
+                        blocco += QByteArray::number(assoluto % divisore).rightJustified(-c.scala, '0');
+                    }
+                } else if (c.tipo == SQL_TYPE_DATE) {
+                    ISC_DATE giorni = 0;
+                    std::memcpy(&giorni, valore, sizeof giorni);
+                    blocco += zero.addDays(giorni).toString(QStringLiteral("dd/MM/yyyy")).toLatin1();
+                } else {
+                    quint16 lunghezza = 0;
+                    std::memcpy(&lunghezza, valore, sizeof lunghezza);
+                    QString testo = QString::fromUtf8(reinterpret_cast<const char*>(valore) + 2, lunghezza);
+                    while (testo.endsWith(QLatin1Char(' ')))
+                        testo.chop(1);
+                    os::appendWindows1252(testo.replace(QLatin1Char(';'), QLatin1Char(',')), blocco);
+                }
+            }
+            blocco += ';';
+        }
+        blocco += "\r\n";
+        if (blocco.size() >= (1 << 16)) {
+            file.write(blocco);
+            blocco.clear();
+        }
+    });
+    file.write(blocco);
+    sessione.commit();
+}
+
 // Child role: one export of `righe` rows of the archive at `archivio` into
-// `cartella`, printing "<ms> <peak MiB>".
+// `cartella` (by the module, a workbook library or the baseline), printing
+// "<ms> <peak MiB> <peak growth MiB>", the growth counted from just before
+// the answer is opened.
 int figlio(const QString& tipo, const QString& archivio, int righe, const QString& cartella)
 {
     QElapsedTimer timer;
-    if (tipo == QLatin1String("testo")) {
+    double prima = bench::residentMemoryMiB();
+    if (tipo == QLatin1String("base")) {
+        // Attached before the clock starts, as the module's side is.
+        bench::EngineSession sessione(archivio);
+        prima = bench::residentMemoryMiB();
+        timer.start();
+        scriviBase(sessione, selectPrime(righe), cartella + QStringLiteral("/base.txt"));
+    } else if (tipo == QLatin1String("testo")) {
         db::Database database;
         bench::connect(database, archivio);
         db::Transaction transaction(&database);
@@ -51,6 +148,7 @@ int figlio(const QString& tipo, const QString& archivio, int righe, const QStrin
         db::Query risposta;
         risposta.setDatabase(&database);
         risposta.sql() = {selectPrime(righe)};
+        prima = bench::residentMemoryMiB();
         timer.start();
         risposta.open();
         output::EsportaTesto(risposta, query::CodiciColonna(), {QStringLiteral(";"), false, false},
@@ -72,6 +170,7 @@ int figlio(const QString& tipo, const QString& archivio, int righe, const QStrin
         const QByteArray nome = archivio.toLocal8Bit();
         const QByteArray dove = (cartella + QLatin1Char('/')).toLocal8Bit();
         const QByteArray file = xls ? QByteArray("righe.xls") : QByteArray("righe.xlsx");
+        prima = bench::residentMemoryMiB();
         timer.start();
         const int scritte = esporta(sql.constData(), nome.constData(), dove.constData(), file.constData(), nullptr);
         if (scritte < 0) {
@@ -79,13 +178,15 @@ int figlio(const QString& tipo, const QString& archivio, int righe, const QStrin
             return 1;
         }
     }
-    QTextStream(stdout) << timer.nsecsElapsed() / 1e6 << ' ' << bench::peakMemoryMiB() << Qt::endl;
+    const double picco = bench::peakMemoryMiB();
+    QTextStream(stdout) << timer.nsecsElapsed() / 1e6 << ' ' << picco << ' ' << picco - prima << Qt::endl;
     return 0;
 }
 
 struct Misura {
     double ms = -1;
     double piccoMiB = -1;
+    double crescitaMiB = -1;
 };
 
 Misura inFiglio(const QString& tipo, const QString& archivio, int righe, const QString& cartella)
@@ -98,7 +199,64 @@ Misura inFiglio(const QString& tipo, const QString& archivio, int righe, const Q
         return {};
     }
     const QStringList parti = QString::fromLatin1(processo.readAllStandardOutput()).split(QLatin1Char(' '));
-    return parti.size() == 2 ? Misura{parti[0].toDouble(), parti[1].toDouble()} : Misura{};
+    return parti.size() == 3 ? Misura{parti[0].toDouble(), parti[1].toDouble(), parti[2].toDouble()} : Misura{};
+}
+
+struct Serie {
+    double minimo = -1;
+    double mediana = -1;
+    double crescitaMiB = -1; // the largest of the runs
+};
+
+Serie serie(std::vector<Misura> misure)
+{
+    if (misure.empty() || std::any_of(misure.begin(), misure.end(), [](const Misura& m) { return m.ms < 0; }))
+        return {};
+    std::sort(misure.begin(), misure.end(), [](const Misura& a, const Misura& b) { return a.ms < b.ms; });
+    double crescita = 0;
+    for (const Misura& m : misure)
+        crescita = std::max(crescita, m.crescitaMiB);
+    return {misure.front().ms, misure[misure.size() / 2].ms, crescita};
+}
+
+// The text export and its baseline at `righe` rows, runs alternated so that
+// the load of the machine falls on both sides alike.
+void testoControBase(const QString& archivio, int righe, const QString& cartella)
+{
+    std::vector<Misura> modulo;
+    std::vector<Misura> base;
+    for (int volta = 0; volta < kVolte; ++volta) {
+        modulo.push_back(inFiglio(QStringLiteral("testo"), archivio, righe, cartella));
+        base.push_back(inFiglio(QStringLiteral("base"), archivio, righe, cartella));
+    }
+    const int confronto = QProcess::execute(QStringLiteral("cmp"), {QStringLiteral("-s"), cartella + QStringLiteral("/righe.txt"),
+                                                                    cartella + QStringLiteral("/base.txt")});
+    if (confronto != 0) {
+        // The first line that differs, so a wrong baseline or export shows.
+        QFile a(cartella + QStringLiteral("/righe.txt"));
+        QFile b(cartella + QStringLiteral("/base.txt"));
+        if (a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly)) {
+            for (qint64 riga = 1; !a.atEnd() || !b.atEnd(); ++riga) {
+                const QByteArray da = a.readLine();
+                const QByteArray db = b.readLine();
+                if (da != db) {
+                    QTextStream(stdout) << "line " << riga << " differs:\n  module:   " << da.trimmed()
+                                        << "\n  baseline: " << db.trimmed() << Qt::endl;
+                    break;
+                }
+            }
+        }
+    }
+    const Serie m = serie(modulo);
+    const Serie b = serie(base);
+    const auto ms = [](double v) { return QString::number(v, 'f', 1); };
+    QTextStream(stdout) << "text export of " << righe << " rows (" << kVolte << " runs each): module min " << ms(m.minimo)
+                        << " ms, median " << ms(m.mediana) << " ms | plain loop on the engine's API min "
+                        << ms(b.minimo) << " ms, median " << ms(b.mediana) << " ms | ratio min "
+                        << QString::number(m.minimo / b.minimo, 'f', 2) << ", median "
+                        << QString::number(m.mediana / b.mediana, 'f', 2) << " | peak growth module "
+                        << ms(m.crescitaMiB) << " MiB, baseline " << ms(b.crescitaMiB) << " MiB | files "
+                        << (confronto == 0 ? "identical" : "DIFFERENT") << Qt::endl;
 }
 
 void cartelle(const bench::Scratch& scratch, int righeTotali)
@@ -160,12 +318,13 @@ int main(int argc, char** argv)
     }
 
     const double engine = bench::timeFetch(scratch.copy(QStringLiteral("motore.fdb")), sql, -1, kVolte).ms;
-    const QString uscita = scratch.filePath(QStringLiteral("isql.txt"));
-    const double isql = bench::isqlWork(scratch.copy(QStringLiteral("isql.fdb")),
-                                        QStringLiteral("OUTPUT %1;\n%2;\nOUTPUT;\n").arg(uscita, sql), kVolte);
     QTextStream(stdout) << "rows: " << rows << ", SQL: " << bench::oneLine(sql) << Qt::endl;
-    bench::report(QStringLiteral("text export of the whole answer"), ours, engine, isql);
+    QTextStream(stdout) << "text export of the query window's answer: " << QString::number(ours, 'f', 1)
+                        << " ms | engine's API fetch alone " << QString::number(engine, 'f', 1) << " ms" << Qt::endl;
     bench::reportPeakMemory();
+    const QString archivio = scratch.copy(QStringLiteral("testo.fdb"));
+    testoControBase(archivio, std::max(1, rows / 10), scratch.path());
+    testoControBase(archivio, rows, scratch.path());
     cartelle(scratch, rows);
     return 0;
 }

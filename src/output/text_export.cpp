@@ -141,18 +141,24 @@ EsitoTesto EsportaTesto(db::DataSet& risposta, const query::CodiciColonna& codic
             colonne.push_back({campo, LarghezzaEsportazione(*campo), codici.Raggruppamento(campo->fieldNo()),
                                CampoNumerico(campo->dataType())});
     }
-    // The count is known only once every row is read; reading them first
-    // lets the progress say how far the writing is, and a number is never
-    // cut: its column is as wide as its widest value.
-    risposta.fetchAll();
+    // A number is never cut: its column is as wide as its widest value, so a
+    // first walk forward measures the number columns before any row is
+    // written; it also brings every row, so the progress of the second walk,
+    // which formats and writes each row at once, knows the total. Without
+    // number columns there is nothing to measure and the rows are fetched
+    // without being formatted.
     const bool numeri = std::any_of(colonne.begin(), colonne.end(), [](const Colonna& c) { return c.numero; });
-    for (risposta.first(); numeri && !risposta.eof(); risposta.next()) {
-        for (Colonna& colonna : colonne) {
-            if (colonna.numero)
-                colonna.larghezza = std::max(colonna.larghezza,
-                                             static_cast<int>(TestoCampoEsportato(*colonna.campo, 0, colonna.raggruppamento,
-                                                                                  false).size()));
+    if (numeri) {
+        for (risposta.first(); !risposta.eof(); risposta.next()) {
+            for (Colonna& colonna : colonne) {
+                if (colonna.numero)
+                    colonna.larghezza = std::max(
+                        colonna.larghezza,
+                        static_cast<int>(TestoCampoEsportato(*colonna.campo, 0, colonna.raggruppamento, false).size()));
+            }
         }
+    } else {
+        risposta.fetchAll();
     }
     const auto scrivi = [&](const Colonna& colonna, QString testo) {
         if (!colonna.numero)
