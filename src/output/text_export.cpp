@@ -141,14 +141,18 @@ EsitoTesto EsportaTesto(db::DataSet& risposta, const query::CodiciColonna& codic
             colonne.push_back({campo, LarghezzaEsportazione(*campo), codici.Raggruppamento(campo->fieldNo()),
                                CampoNumerico(campo->dataType())});
     }
-    // A number is never cut: its column is as wide as its widest value, so a
-    // first walk forward measures the number columns before any row is
-    // written; it also brings every row, so the progress of the second walk,
-    // which formats and writes each row at once, knows the total. Without
-    // number columns there is nothing to measure and the rows are fetched
-    // without being formatted.
-    const bool numeri = std::any_of(colonne.begin(), colonne.end(), [](const Colonna& c) { return c.numero; });
-    if (numeri) {
+    // A number is never cut: its column is as wide as its widest value. That
+    // width shows in the file only where a column is padded (fixed widths, a
+    // grouped number's right alignment) or cuts the field's name in the
+    // header; only then does a first walk forward measure the number columns
+    // before any row is written. Either way every row is fetched first, so
+    // the progress of the walk that formats and writes each row knows the
+    // total.
+    const bool misura = std::any_of(colonne.begin(), colonne.end(), [&](const Colonna& c) {
+        return c.numero && (opzioni.lunghezzaFissa || c.raggruppamento == 1 || c.raggruppamento == 2
+                            || c.campo->fieldName().size() > c.larghezza);
+    });
+    if (misura) {
         for (risposta.first(); !risposta.eof(); risposta.next()) {
             for (Colonna& colonna : colonne) {
                 if (colonna.numero)

@@ -99,6 +99,16 @@ TEST_F(ExportTest, NumbersWiderThanTheirColumnComeOutWhole)
         output::EsportaTesto(risposta, form->Generatore->Codici, caso.opzioni, percorso);
         EXPECT_EQ(leggi(percorso), caso.atteso);
     }
+
+    // A column narrower than its field's name, neither padded nor grouped:
+    // the header still keeps as much of the name as the widest value takes.
+    db::Field& importo = *risposta.fieldByName(QStringLiteral("IMPORTO"));
+    importo.setDisplayLabel(QStringLiteral("I"));
+    importo.setDisplayWidth(2);
+    raggruppa(QStringLiteral("IMPORTO"), 0);
+    const QString percorso = cartella.filePath(QStringLiteral("N.TXT"));
+    output::EsportaTesto(risposta, form->Generatore->Codici, {QStringLiteral(";"), false, false}, percorso);
+    EXPECT_EQ(leggi(percorso), righe({"COD;IMPORTO;", "A;9999999999999,99;", "BB;0;", "C\x80;-1234567,89;"}));
 }
 
 TEST_F(ExportTest, HiddenFieldsAndTheFieldOrderOfTheAnswer)
