@@ -64,6 +64,11 @@ void scriviBase(bench::EngineSession& sessione, const QString& select, const QSt
         unsigned dove;
         unsigned nullo;
     };
+    const auto scrivi = [&] {
+        if (file.write(blocco) != blocco.size())
+            throw db::Error(QStringLiteral("Impossibile scrivere %1").arg(percorso));
+        blocco.clear();
+    };
     std::vector<Colonna> colonne;
     db::FbStatus stato;
     const QDate zero(1858, 11, 17);
@@ -117,12 +122,10 @@ void scriviBase(bench::EngineSession& sessione, const QString& select, const QSt
             blocco += ';';
         }
         blocco += "\r\n";
-        if (blocco.size() >= (1 << 16)) {
-            file.write(blocco);
-            blocco.clear();
-        }
+        if (blocco.size() >= (1 << 16))
+            scrivi();
     });
-    file.write(blocco);
+    scrivi();
     sessione.commit();
 }
 
@@ -140,7 +143,7 @@ int figlio(const QString& tipo, const QString& archivio, int righe, const QStrin
         prima = bench::residentMemoryMiB();
         timer.start();
         scriviBase(sessione, selectPrime(righe), cartella + QStringLiteral("/base.txt"));
-    } else if (tipo == QLatin1String("testo")) {
+    } else if (tipo == QLatin1String("testo") || tipo == QLatin1String("lettura")) {
         db::Database database;
         bench::connect(database, archivio);
         db::Transaction transaction(&database);
@@ -151,8 +154,13 @@ int figlio(const QString& tipo, const QString& archivio, int righe, const QStrin
         prima = bench::residentMemoryMiB();
         timer.start();
         risposta.open();
-        output::EsportaTesto(risposta, query::CodiciColonna(), {QStringLiteral(";"), false, false},
-                             cartella + QStringLiteral("/righe.txt"));
+        // "lettura" only fetches the answer: what the data set holds, which
+        // keeps every row it fetched, apart from what the export adds.
+        if (tipo == QLatin1String("lettura"))
+            risposta.fetchAll();
+        else
+            output::EsportaTesto(risposta, query::CodiciColonna(), {QStringLiteral(";"), false, false},
+                                 cartella + QStringLiteral("/righe.txt"));
     } else {
         // Found the way the module finds it: by name in the host folder.
         test_support::ScopedEnv host("VRUNDA_HOST_DIR", QByteArray(VRUNDA_ZERKEL_DIR));
@@ -247,6 +255,7 @@ void testoControBase(const QString& archivio, int righe, const QString& cartella
             }
         }
     }
+    const Misura lettura = inFiglio(QStringLiteral("lettura"), archivio, righe, cartella);
     const Serie m = serie(modulo);
     const Serie b = serie(base);
     const auto ms = [](double v) { return QString::number(v, 'f', 1); };
@@ -255,7 +264,8 @@ void testoControBase(const QString& archivio, int righe, const QString& cartella
                         << ms(b.minimo) << " ms, median " << ms(b.mediana) << " ms | ratio min "
                         << QString::number(m.minimo / b.minimo, 'f', 2) << ", median "
                         << QString::number(m.mediana / b.mediana, 'f', 2) << " | peak growth module "
-                        << ms(m.crescitaMiB) << " MiB, baseline " << ms(b.crescitaMiB) << " MiB | files "
+                        << ms(m.crescitaMiB) << " MiB (the answer's rows fetched alone: " << ms(lettura.crescitaMiB)
+                        << " MiB in " << ms(lettura.ms) << " ms), baseline " << ms(b.crescitaMiB) << " MiB | files "
                         << (confronto == 0 ? "identical" : "DIFFERENT") << Qt::endl;
 }
 
