@@ -66,15 +66,18 @@ void ModuleWindow::salvaInChiusura(const std::function<void()>& salva)
 {
     if (!chiusura_)
         return salva();
-    // The first failure is the one the user is told.
+    // The first failure is the one the user is told; a failure without
+    // words still counts as one.
+    const auto annota = [this](const QString& motivo) {
+        if (motivoSalvataggioFallito_.isEmpty())
+            motivoSalvataggioFallito_ = motivo.isEmpty() ? QStringLiteral("errore imprevisto.") : motivo;
+    };
     try {
         salva();
     } catch (const std::exception& errore) {
-        if (motivoSalvataggioFallito_.isEmpty())
-            motivoSalvataggioFallito_ = ui::exceptionText(errore);
+        annota(ui::exceptionText(errore));
     } catch (...) {
-        if (motivoSalvataggioFallito_.isEmpty())
-            motivoSalvataggioFallito_ = QStringLiteral("errore imprevisto.");
+        annota(QString());
     }
 }
 
