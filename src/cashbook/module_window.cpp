@@ -1,6 +1,7 @@
 #include "cashbook/module_window.h"
 
 #include "environment/form_position.h"
+#include "ui/message_box.h"
 
 #include <QCoreApplication>
 #include <QScopedValueRollback>
@@ -10,9 +11,14 @@ namespace cashbook {
 
 namespace {
 
-const QString kSalvataggioChiusuraFallito = QStringLiteral(
-    "Impossibile salvare la posizione e l'aspetto della finestra: la connessione all'archivio non risponde. "
-    "La finestra viene chiusa.");
+// The reason reads on from the message's colon.
+QString messaggioSalvataggioFallito(QString motivo)
+{
+    if (!motivo.isEmpty())
+        motivo[0] = motivo[0].toLower();
+    return QStringLiteral("Impossibile salvare la posizione e l'aspetto della finestra: ") + motivo
+           + QStringLiteral(" La finestra viene chiusa.");
+}
 
 } // namespace
 
@@ -60,10 +66,18 @@ void ModuleWindow::salvaInChiusura(const std::function<void()>& salva)
 {
     if (!chiusura_)
         return salva();
+    // The first failure is the one the user is told; a failure without
+    // words still counts as one.
+    const auto annota = [this](const QString& motivo) {
+        if (motivoSalvataggioFallito_.isEmpty())
+            motivoSalvataggioFallito_ = motivo.isEmpty() ? QStringLiteral("errore imprevisto.") : motivo;
+    };
     try {
         salva();
+    } catch (const std::exception& errore) {
+        annota(ui::exceptionText(errore));
     } catch (...) {
-        salvataggioFallito_ = true;
+        annota(QString());
     }
 }
 
@@ -74,7 +88,7 @@ void ModuleWindow::formClose(ui::CloseAction& action)
     // Closing always succeeds: a connection that no longer answers costs
     // the saved look of the window, not the user's way out.
     const QScopedValueRollback<bool> chiusura(chiusura_, true);
-    salvataggioFallito_ = false;
+    motivoSalvataggioFallito_.clear();
     salvaInChiusura([this] {
         if (env().IBDatabase1.connected())
             environment::SalvaPosizioneForm(*this, env().GetNumUser(), situazione_, env().IBDatabase1, 508);
@@ -83,8 +97,8 @@ void ModuleWindow::formClose(ui::CloseAction& action)
         liberaAmbiente();
         action = ui::CloseAction::Free;
     }
-    if (salvataggioFallito_)
-        ui::messageBox(kSalvataggioChiusuraFallito, ui::MessageKind::Warning);
+    if (!motivoSalvataggioFallito_.isEmpty())
+        ui::messageBox(messaggioSalvataggioFallito(motivoSalvataggioFallito_), ui::MessageKind::Warning);
 }
 
 } // namespace cashbook

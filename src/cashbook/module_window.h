@@ -55,7 +55,8 @@ private:
     std::unique_ptr<CellaAmbiente> cellaPosseduta_;
     int situazione_;
     bool chiusura_ = false;
-    bool salvataggioFallito_ = false;
+    // Why a save on closing failed; empty while none has.
+    QString motivoSalvataggioFallito_;
 };
 
 } // namespace cashbook

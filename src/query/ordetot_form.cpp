@@ -266,6 +266,8 @@ bool OrdinaETotali(TIBLQueryForm& form, const QString& tabellaPrincipale)
         return false;
     SalvaAspetto(form.TabAspRTmp, *mostrata, generatore.Codici);
 
+    // A sort the archive refuses must not leave codes that claim it.
+    const CodiciColonna codiciPrima = generatore.Codici;
     int scelta = 2;
     {
         TOrdETotForm dialogo(&form, mostrata, &generatore.Codici, form.Ditta,
@@ -288,6 +290,7 @@ bool OrdinaETotali(TIBLQueryForm& form, const QString& tabellaPrincipale)
                     ui::messageBox(avviso, ui::MessageKind::Information);
             }
         } catch (const std::exception& errore) {
+            generatore.Codici = codiciPrima;
             ui::messageBox(QStringLiteral("Impossibile ordinare la risposta: ") + ui::exceptionText(errore),
                            ui::MessageKind::Error);
         }

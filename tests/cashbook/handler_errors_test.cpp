@@ -4,9 +4,11 @@
 
 #include "cashbook/vrunpnota_frames.h"
 #include "grid/zevazaz.h"
+#include "support/other_session.h"
 
 #include <QLineEdit>
 #include <QPointer>
+#include <optional>
 
 using cashbook::TVrunPNotaForm;
 
@@ -96,9 +98,55 @@ TEST_F(ServerGoneTest, ClicksAfterTheServerStoppedAreToldAndTheWindowCloses)
 
     // Closing cannot save the layout: said once, in Italian, and closed.
     script.expectMessage(QStringLiteral("Impossibile salvare la posizione e l'aspetto della finestra: "
-                                        "la connessione all'archivio non risponde. La finestra viene chiusa."),
+                                        "la connessione all'archivio si è interrotta. La finestra viene chiusa."),
                          ui::MessageKind::Warning);
     const std::size_t before = script.messages().size();
     EXPECT_TRUE(closes(form));
     EXPECT_EQ(script.messages().size(), before + 1);
+}
+
+// The window's position cannot be saved on close, the archive being
+// otherwise well: its row held by another session, or its table gone. The
+// window still closes, the user is told the real reason once, and the row
+// the other session holds is left as it holds it.
+TEST_F(HandlerErrors, APositionThatCannotBeSavedOnCloseIsToldWithItsReasonAndTheWindowCloses)
+{
+    const QString prefisso = QStringLiteral("Impossibile salvare la posizione e l'aspetto della finestra: ");
+    const QString chiusa = QStringLiteral(" La finestra viene chiusa.");
+    const struct {
+        const char* nome;
+        QString altrui; // run by another session that keeps it uncommitted
+        QString ddl;    // committed before the close
+        QString motivo;
+    } casi[] = {
+        {"row held by another session", QStringLiteral("UPDATE STOPOS1 SET PosX=1 WHERE CodiceUtente=1"), QString(),
+         QStringLiteral("i dati sono in uso da parte di un altro utente o di un'altra sessione di lavoro.")},
+        {"table gone", QString(), QStringLiteral("DROP TABLE STOPOS1"),
+         QStringLiteral("la tabella STOPOS1 non esiste nell'archivio.")},
+    };
+    archive().execute(QStringLiteral("INSERT INTO STOPOS1 (CodiceSituazione, CodiceUtente, CodiceProgetto, PosX, PosY, "
+                                     "DimX, DimY) VALUES (5, 1, 508, 30, 40, 700, 500)"));
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        TVrunPNotaForm* form = apriCassa(1);
+        ASSERT_NE(form, nullptr);
+        form->setBounds(60, 70, 720, 520);
+        std::optional<test_support::OtherSession> altro;
+        if (!caso.altrui.isEmpty()) {
+            altro.emplace(host.filePath(kArchivioAlfa));
+            altro->execute(caso.altrui);
+        }
+        if (!caso.ddl.isEmpty())
+            archive().execute(caso.ddl);
+
+        script.expectMessage(prefisso + caso.motivo + chiusa, ui::MessageKind::Warning);
+        EXPECT_TRUE(closes(form));
+        EXPECT_EQ(script.pending(), 0);
+        EXPECT_TRUE(windows(QStringLiteral("VrunPNotaForm")).isEmpty());
+        if (altro) {
+            altro->rollback();
+            EXPECT_EQ(archive().value(QStringLiteral("SELECT PosX FROM STOPOS1 WHERE CodiceSituazione=5 AND CodiceUtente=1")).toInt(),
+                      30);
+        }
+    }
 }

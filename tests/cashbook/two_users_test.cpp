@@ -99,6 +99,52 @@ TEST_F(TwoUsers, AMovementHeldByAnotherUserIsToldAndNothingIsLost)
     EXPECT_EQ(script.pending(), 0);
 }
 
+// A movement another user deleted while this one was changing it: the store
+// is refused with the reason, nothing of it reaches the archive, and the
+// balances are those of the journal without the movement.
+TEST_F(TwoUsers, StoringAMovementAnotherUserDeletedIsRefusedAndTheBalancesStayRight)
+{
+    TVrunPNotaForm* a = apriCassa(1);
+    TVrunPNotaForm* b = apriCassa(3);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+
+    ASSERT_TRUE(b->QueryPNota.locate(QStringLiteral("ID"), {3}));
+    b->VrunPNotaEdit1Frame1->ButtonEditX->click();
+    b->VrunPNotaEdit2Frame1->EditData->setText(QStringLiteral("01/03/2024"));
+    b->VrunPNotaEdit2Frame1->EditEntrata->setText(QStringLiteral("99"));
+
+    ASSERT_TRUE(a->QueryPNota.locate(QStringLiteral("ID"), {3}));
+    script.expectMessage(QStringLiteral("Eliminare il record selezionato?"), ui::mrYes);
+    a->VrunPNotaEdit1Frame1->ButtonElimina->click();
+    ASSERT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM VRUNPNOTA WHERE ID=3")).toInt(), 0);
+
+    script.expectMessageContaining(QStringLiteral("Il movimento con ID 3 non è più nell'archivio"), ui::MessageKind::Error);
+    b->VrunPNotaEdit2Frame1->ButtonMemorizza->click();
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_EQ(b->ModoEdit, 2) << "the edit frame keeps what B typed";
+    EXPECT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM VRUNPNOTA WHERE ID=3 OR ENTRATA=99")).toInt(), 0);
+
+    // Dates 10, 9, 7, 6 March for IDs 1, 2, 4, 5, each 10.
+    const struct {
+        int id;
+        double progressivo;
+    } attesi[] = {{5, 10}, {4, 20}, {2, 30}, {1, 40}};
+    for (const auto& atteso : attesi)
+        EXPECT_DOUBLE_EQ(valore(QStringLiteral("SELECT PROGRESSIVO FROM VRUNPNOTA WHERE ID=%1").arg(atteso.id)).toDouble(),
+                         atteso.progressivo)
+            << "ID " << atteso.id;
+
+    // Leaving the edit shows B the journal as it now is.
+    b->VrunPNotaEdit2Frame1->ButtonAnnula->click();
+    EXPECT_EQ(b->ModoEdit, 0);
+    b->QueryPNota.fetchAll();
+    EXPECT_EQ(b->QueryPNota.recordCount(), 4);
+    EXPECT_FALSE(b->QueryPNota.locate(QStringLiteral("ID"), {3}));
+    ASSERT_TRUE(b->QueryPNota.locate(QStringLiteral("ID"), {1}));
+    EXPECT_DOUBLE_EQ(b->QueryPNota.fieldByName(QStringLiteral("PROGRESSIVO"))->asFloat(), 40);
+}
+
 // Two hosts, each with its own user database, import into the same account
 // of the server's archive at the same time: their rows go in side by side,
 // the second recalculation waits for the first, both succeed, and the

@@ -20,8 +20,10 @@
 #include "ui/radio_group.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDate>
+#include <QDirIterator>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -666,6 +668,91 @@ TEST_F(PrintFlowTest, ProjectsTheDesignerCannotOpenAreNamed)
                          ui::MessageKind::Information);
     form->ButtonStampa->click();
     EXPECT_EQ(script.pending(), 0);
+}
+
+// A named project the engine refuses at the start of the print is told in
+// the module's words; the print ends there: no options dialog, no preview,
+// no file written or left behind, and the project itself untouched.
+TEST_F(PrintFlowTest, ANamedProjectTheEngineRefusesLeavesNothingBehind)
+{
+    ASSERT_TRUE(form->EseguiInterrogazione());
+    // The generated project of this answer, as a user's named one would start.
+    script.expectModal(QStringLiteral("TitStForm"), [](ui::Form& d) {
+        auto& dialogo = static_cast<output::TTitStForm&>(d);
+        scegli(dialogo.RadioGroup1, 0);
+        dialogo.ButtonEditReport->click();
+        dialogo.CancelBtn->click();
+    });
+    script.expectModal(QStringLiteral("ReportDesignerWindow"), [](ui::Form& d) { d.close(); });
+    form->ButtonStampa->click();
+    ASSERT_EQ(script.pending(), 0);
+    QFile generato(progettoGenerato());
+    ASSERT_TRUE(generato.open(QIODevice::ReadOnly));
+    const QByteArray valido = generato.readAll();
+    ASSERT_TRUE(valido.contains("ENTRATA"));
+    QByteArray campoAltrui = valido;
+    campoAltrui.replace("ENTRATA", "INCASSO");
+
+    const QString cartella = host.path() + QStringLiteral("Report\\");
+    const struct {
+        const char* nome;
+        QByteArray contenuto;
+    } casi[] = {
+        {"CAMPOALTRUI", campoAltrui},
+        {"TESTO", QByteArrayLiteral("Non un progetto\r\n")},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        const QString nome = QLatin1String(caso.nome);
+        const QString percorso = os::NativePath(cartella + nome + QStringLiteral(".lst")).path();
+        {
+            QFile file(percorso);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(caso.contenuto);
+        }
+        const auto fileDellaCartella = [&] {
+            QStringList nomi;
+            QDirIterator it(host.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            // The dialog's own settings file is written on OK, by design.
+            while (it.hasNext())
+                if (const QString nome = it.next(); it.fileName().compare(QStringLiteral("trevkan.ini"), Qt::CaseInsensitive) != 0)
+                    nomi << nome;
+            nomi.sort();
+            return nomi;
+        };
+        const QStringList prima = fileDellaCartella();
+
+        script.expectModal(QStringLiteral("TitStForm"), [nome](ui::Form& d) {
+            auto& dialogo = static_cast<output::TTitStForm&>(d);
+            scegli(dialogo.RadioGroup1, 0);
+            dialogo.EditNomeReport->setText(nome);
+            dialogo.OKBtn->click();
+        });
+        script.expectMessage(QStringLiteral("Attenzione: il file ") + cartella + nome
+                                 + QStringLiteral(".lst non è un report valido per questa query\r\nSugg.: controllare i "
+                                                  "campi con totali alla fine."),
+                             ui::MessageKind::Error);
+        form->ButtonStampa->click();
+        EXPECT_EQ(script.pending(), 0);
+
+        const QStringList dopo = fileDellaCartella();
+        QStringList comparsi, spariti;
+        for (const QString& nome : dopo)
+            if (!prima.contains(nome))
+                comparsi << nome;
+        for (const QString& nome : prima)
+            if (!dopo.contains(nome))
+                spariti << nome;
+        EXPECT_TRUE(comparsi.isEmpty()) << comparsi.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(spariti.isEmpty()) << spariti.join(QLatin1Char(' ')).toStdString();
+        QFile file(percorso);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), caso.contenuto);
+        for (QWidget* finestra : QApplication::topLevelWidgets())
+            EXPECT_FALSE(finestra->isVisible() && qobject_cast<reportengine::PreviewWindow*>(finestra));
+        EXPECT_FALSE(form->StampaAggiornata);
+        EXPECT_TRUE(form->ButtonStampa->isEnabled());
+    }
 }
 
 // "Stampa campi memo estesi" prints a memo of some three thousand

@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <array>
 
 namespace {
 
@@ -330,3 +331,31 @@ TEST_F(SortFlowTest, ASortARunningSumKeepsInItsOwnOrderIsTold)
 }
 
 } // namespace
+
+// The archive refuses the sorted answer because the connection is gone: the
+// user is told why, and the answer keeps the statement, sorted flag and
+// column codes it had, so nothing claims a sort that was not made.
+TEST_F(SortFlowTest, ASortTheArchiveRefusesLeavesTheAnswerAndItsCodesAsTheyWere)
+{
+    esegui({"ID", "CONTO", "DATA", "ENTRATA"});
+    form->Generatore->Codici.SettaCodice(3, 10);
+    const QStringList sql = form->TabRispTmp.sql();
+    std::array<int, 4> codici{};
+    for (int campo = 0; campo < 4; ++campo)
+        codici[campo] = form->Generatore->Codici.Codice(campo);
+
+    const QVariant connessione = test_support::value(database, QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
+    host.archive().execute(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID=%1").arg(connessione.toLongLong()));
+
+    rispondi({"CONTO", "DATA"}, true, true);
+    script.expectMessage(QStringLiteral("Impossibile ordinare la risposta: La connessione all'archivio si è interrotta."),
+                         ui::MessageKind::Error);
+    EXPECT_TRUE(query::OrdinaETotali(*form, QStringLiteral("VRUNPNOTA")));
+    EXPECT_EQ(script.pending(), 0);
+
+    EXPECT_EQ(form->TabRispTmp.sql(), sql);
+    EXPECT_FALSE(form->Generatore->Ordinata);
+    for (int campo = 0; campo < 4; ++campo)
+        EXPECT_EQ(form->Generatore->Codici.Codice(campo), codici[campo]) << campo;
+    EXPECT_FALSE(form->Risposta()->controlsDisabled());
+}
