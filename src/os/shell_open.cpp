@@ -7,11 +7,9 @@
 #include <QStandardPaths>
 #include <cerrno>
 #include <csignal>
-#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace os {
 
@@ -28,15 +26,16 @@ QString findProgram(const QString& program)
     return found;
 }
 
-// Starts the program on its own, as the user would from a desktop: a shell
-// in a session of its own puts it in the background and ends at once, so the
-// program is nobody's child here. The signal mask and dispositions are the
-// defaults, whatever this process set for itself (the host blocks its
-// termination signals to read them on its own thread; Qt's own detached
-// start hands the blocked set down).
+// Starts the program on its own, as the user would from a desktop: a first
+// child in a session of its own starts it and ends at once, so the program
+// is nobody's child here. Its signal mask and dispositions are the defaults,
+// whatever this process set for itself (the host blocks its termination
+// signals to read them on its own thread, and Qt's own detached start hands
+// the blocked set down). Between fork and exec only async-signal-safe calls
+// are made: the engine's threads may hold any lock at the fork.
 bool spawnDetached(const QString& executable, const QStringList& arguments)
 {
-    std::vector<QByteArray> texts = {"/bin/sh", "-c", "\"$@\" &", "sh", QFile::encodeName(executable)};
+    std::vector<QByteArray> texts = {QFile::encodeName(executable)};
     for (const QString& argument : arguments)
         texts.push_back(QFile::encodeName(argument));
     std::vector<char*> argv;
@@ -44,21 +43,25 @@ bool spawnDetached(const QString& executable, const QStringList& arguments)
         argv.push_back(text.data());
     argv.push_back(nullptr);
 
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t none, all;
-    sigemptyset(&none);
-    sigfillset(&all);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setsigdefault(&attributes, &all);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID);
-    pid_t shell = 0;
-    const int failed = posix_spawn(&shell, "/bin/sh", nullptr, &attributes, argv.data(), environ);
-    posix_spawnattr_destroy(&attributes);
-    if (failed)
+    const pid_t first = fork();
+    if (first < 0)
         return false;
+    if (first == 0) {
+        setsid();
+        for (int signal = 1; signal < NSIG; ++signal)
+            ::signal(signal, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        const pid_t program = fork();
+        if (program == 0) {
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        _exit(program < 0 ? 1 : 0);
+    }
     int status = 0;
-    while (waitpid(shell, &status, 0) < 0) {
+    while (waitpid(first, &status, 0) < 0) {
         if (errno != EINTR)
             return false;
     }

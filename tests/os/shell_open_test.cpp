@@ -53,7 +53,13 @@ TEST(ShellOpen, TheProgramEndsOnTheSignalsTheHostReadsItself)
     const QString script = folder.path() + "/maschera";
     QFile file(script);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("#!/bin/sh\ngrep SigBlk /proc/$$/status > \"$1.tmp\" && mv \"$1.tmp\" \"$1\"\n");
+    // The program reports its own mask: no shell in between, since a shell
+    // blocks every signal for a moment around each command it starts.
+    file.write("#!/usr/bin/python3\n"
+               "import os, sys\n"
+               "mask = [l for l in open('/proc/self/status') if l.startswith('SigBlk')][0]\n"
+               "open(sys.argv[1] + '.tmp', 'w').write(mask)\n"
+               "os.rename(sys.argv[1] + '.tmp', sys.argv[1])\n");
     file.close();
     QFile::setPermissions(script, QFile::ReadOwner | QFile::ExeOwner);
     const bool started = os::shellOpen(script, folder.path() + "/bloccati.txt");
