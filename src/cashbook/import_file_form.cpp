@@ -25,7 +25,6 @@ namespace cashbook {
 
 namespace {
 
-// An amount as the INSERT writes it: quoted, or NULL.
 // An amount of the statement ("15.00", or empty for NULL) as a parameter.
 QVariant valoreImporto(const QString& importo)
 {

@@ -59,8 +59,10 @@ QString MotivoRifiuto(const db::Error& errore)
         return QStringLiteral("funzione o argomenti non validi");
     default:
         // Whatever is not about how the condition is written (a lock, a lost
-        // connection, a permission) is told as everywhere else.
-        return db::userText(errore);
+        // connection, a permission) is told as everywhere else. These are
+        // probes, one per condition row: the engine's text is not logged
+        // for each of them.
+        return db::userReason(errore);
     }
 }
 
